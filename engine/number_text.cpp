@@ -1,0 +1,249 @@
+// Decimal conversion of extended reals, independent of the process locale.
+#include "engine/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace tallymere {
+namespace {
+
+constexpr int kMaxDigits = 18;
+
+// A finite non-zero value as sign, significant digits and the power of ten
+// of the first digit: value = d0.d1d2... x 10^exponent.
+struct Decimal {
+    bool negative = false;
+    std::array<char, kMaxDigits> digits{}; // ASCII digits
+    int count = 0;                         // significant digits in use; 0 means zero
+    int exponent = 0;
+};
+
+// The 18-digit form, correctly rounded; a double takes the much faster
+// shortest-path conversion of its own type.
+template <typename Real> Decimal ToDecimal(Real value) {
+    Decimal d;
+    d.negative = std::signbit(value);
+    if (value == 0)
+        return d;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                             std::chars_format::scientific, kMaxDigits - 1);
+    const char* p = buf;
+    d.digits[0] = *p++;
+    ++p; // the point
+    for (int i = 1; i < kMaxDigits; ++i)
+        d.digits[i] = *p++;
+    ++p; // 'e'
+    std::from_chars(*p == '+' ? p + 1 : p, res.ptr, d.exponent);
+    d.count = kMaxDigits;
+    return d;
+}
+
+// Keeps n significant digits, rounding half away from zero; n <= 0 rounds
+// at or above the first digit.
+void RoundTo(Decimal& d, int n) {
+    if (n < 0) {
+        d.count = 0;
+    } else if (n < d.count) {
+        const bool up = d.digits[n] >= '5';
+        d.count = n;
+        if (up) {
+            int i = n - 1;
+            while (i >= 0 && d.digits[i] == '9')
+                d.digits[i--] = '0';
+            if (i >= 0) {
+                ++d.digits[i];
+            } else { // carried out of the first digit
+                d.digits[0] = '1';
+                d.count = 1;
+                ++d.exponent;
+            }
+        }
+    }
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
+}
+
+char DigitAt(const Decimal& d, int i) { return i >= 0 && i < d.count ? d.digits[i] : '0'; }
+
+std::string Sign(const Decimal& d) { return d.negative && d.count > 0 ? "-" : ""; }
+
+// Positional text; fractionDigits < 0 means as many as the digits need.
+std::string Positional(const Decimal& d, int fractionDigits, char separator) {
+    std::string s = Sign(d);
+    if (d.exponent >= 0 && d.count > 0) {
+        for (int i = 0; i <= d.exponent; ++i)
+            s += DigitAt(d, i);
+    } else {
+        s += '0';
+    }
+    const int needed = std::max(0, d.count - 1 - d.exponent);
+    const int decimals = fractionDigits < 0 ? needed : fractionDigits;
+    if (decimals > 0) {
+        s += separator;
+        for (int i = 1; i <= decimals; ++i)
+            s += d.count > 0 ? DigitAt(d, d.exponent + i) : '0';
+    }
+    return s;
+}
+
+// d[.ddd]E[-]x with no trailing zeros and no plus sign.
+std::string ShortScientific(const Decimal& d, char separator) {
+    std::string s = Sign(d);
+    s += DigitAt(d, 0);
+    if (d.count > 1) {
+        s += separator;
+        s.append(d.digits.data() + 1, d.count - 1);
+    }
+    s += 'E';
+    s += std::to_string(d.exponent);
+    return s;
+}
+
+std::string General(Decimal d, int precision, char separator) {
+    RoundTo(d, precision);
+    if (d.count == 0)
+        return "0";
+    if (d.exponent >= -4 && d.exponent < precision)
+        return Positional(d, -1, separator);
+    return ShortScientific(d, separator);
+}
+
+std::string Exponent(Decimal d, int precision, int decimals, char separator) {
+    RoundTo(d, precision);
+    std::string s = Sign(d);
+    s += DigitAt(d, 0);
+    s += separator;
+    for (int i = 1; i < precision; ++i)
+        s += DigitAt(d, i);
+    const int exponent = d.count == 0 ? 0 : d.exponent;
+    s += exponent < 0 ? "E-" : "E+";
+    std::string digits = std::to_string(std::abs(exponent));
+    if (decimals <= 3 && static_cast<int>(digits.size()) < decimals)
+        digits.insert(0, decimals - digits.size(), '0');
+    return s + digits;
+}
+
+std::string Fixed(Decimal d, int precision, int decimals, char separator) {
+    decimals = std::min(decimals, kMaxDigits);
+    if (d.count > 0 && d.exponent + 1 > precision)
+        return General(d, precision, separator);
+    if (d.count > 0)
+        RoundTo(d, std::min(precision, d.exponent + 1 + decimals));
+    return Positional(d, decimals, separator);
+}
+
+std::string NonFinite(Extended value) {
+    if (std::isnan(value))
+        return "NAN";
+    return value < 0 ? "-INF" : "INF";
+}
+
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+}
+
+} // namespace
+
+std::optional<Extended> ParseFloat(std::string_view text, char separator) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto isDigit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
+
+    while (i < n && text[i] == ' ')
+        ++i;
+    std::string normal;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        normal += text[i++];
+    bool mantissa = false;
+    normal += '0'; // keeps ".5" and "." well formed for the C conversion
+    while (isDigit(i)) {
+        normal += text[i++];
+        mantissa = true;
+    }
+    if (i < n && text[i] == separator) {
+        ++i;
+        mantissa = true;
+        normal += '.';
+        while (isDigit(i))
+            normal += text[i++];
+    }
+    if (!mantissa)
+        return std::nullopt;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            negative = text[i++] == '-';
+        int exponent = 0;
+        while (isDigit(i)) {
+            if (exponent >= 500)
+                return std::nullopt;
+            exponent = exponent * 10 + (text[i++] - '0');
+        }
+        normal += negative ? "e-" : "e";
+        normal += std::to_string(exponent);
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i != n)
+        return std::nullopt;
+
+    char* end = nullptr;
+    const Extended value = strtold_l(normal.c_str(), &end, CLocale());
+    if (*end != '\0' || std::isinf(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string FormatFloat(Extended value, TNumericType type, int digits, int decimals,
+                        char separator) {
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    const int precision = std::clamp(digits, 2, kMaxDigits);
+    const Decimal d = ToDecimal(value);
+    switch (type) {
+    case ntGeneral:
+        return General(d, precision, separator);
+    case ntExponent:
+        return Exponent(d, precision, decimals, separator);
+    case ntFixed:
+        return Fixed(d, precision, decimals, separator);
+    }
+    return {};
+}
+
+std::string FormatReportNumber(Extended value) {
+    return FormatFloat(value, ntGeneral, 15, 0, '.');
+}
+
+std::string FormatDiagnostic(double value) {
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    Decimal d = ToDecimal(value);
+    if (d.count > 0)
+        RoundTo(d, std::min(2, d.exponent + 1 + 2));
+    if (d.count > 0 && d.exponent >= 2)
+        return ShortScientific(d, '.');
+    return Positional(d, 2, '.');
+}
+
+std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
+
+std::string FormatCeiling(double value) {
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    const double c = std::ceil(value) + 0.0; // no "-0"
+    char buf[400];
+    if (std::fabs(c) < 9.2e18)
+        return std::to_string(static_cast<std::int64_t>(c));
+    auto res = std::to_chars(buf, buf + sizeof buf, c, std::chars_format::fixed, 0);
+    return std::string(buf, res.ptr);
+}
+
+} // namespace tallymere

@@ -1,0 +1,49 @@
+// Number text: parsing and every format of reals and whole numbers the program shows.
+#pragma once
+
+#include "engine/extended.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallymere {
+
+// Display formats of a float field.
+enum TNumericType : std::uint8_t {
+    ntGeneral = 0,  // positional or scientific, by magnitude
+    ntExponent = 1, // always scientific
+    ntFixed = 2,    // a fixed number of decimals
+};
+
+// Converts a real written as: spaces, optional sign, digits, optionally the
+// separator and digits, optionally E or e with optional sign and digits,
+// spaces. The mantissa needs a digit or the separator; missing exponent
+// digits mean 0; exponent digits stop being taken once its value reaches
+// 500 (one more digit is an error). Gives the nearest extended real, or
+// nothing for a text of another form or beyond the extended range.
+std::optional<Extended> ParseFloat(std::string_view text, char separator);
+
+// A float field's text: digits is the number of significant digits (held to
+// 2..18), decimals the decimals of ntFixed and the least exponent width of
+// ntExponent. Rounding is half away from zero on the 18-digit decimal form.
+// Infinities give "INF"/"-INF", not-a-number "NAN"; zero never has a sign.
+std::string FormatFloat(Extended value, TNumericType type, int digits, int decimals,
+                        char separator);
+
+// The report's real numbers: general format, 15 significant digits, ".".
+std::string FormatReportNumber(Extended value);
+
+// The diagnostic format: two significant digits and at most two decimals,
+// written with exactly two decimals ("1.50", "0.20", "12.00"); a value that
+// rounds to 100 or more is written "1.2E2", "1E2".
+std::string FormatDiagnostic(double value);
+
+// A whole number in decimal, "-" for negatives, no grouping.
+std::string FormatInteger(std::int64_t value);
+
+// The ceiling of value as a whole decimal number of any magnitude.
+std::string FormatCeiling(double value);
+
+} // namespace tallymere
