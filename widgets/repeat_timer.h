@@ -1,0 +1,21 @@
+// The clock behind a held spin button's repetition, replaceable so tests need no real waiting.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace tallymere {
+
+// A one-shot timer: Start calls onTimeout once after the given time, in the
+// GUI thread, unless Stop or a new Start comes first.
+class TRepeatTimer {
+  public:
+    virtual ~TRepeatTimer() = default;
+    virtual void Start(int milliseconds, std::function<void()> onTimeout) = 0;
+    virtual void Stop() = 0;
+};
+
+// The real one, on a QTimer.
+std::unique_ptr<TRepeatTimer> MakeQtRepeatTimer();
+
+} // namespace tallymere
