@@ -148,7 +148,7 @@ def result_field():
     draw.polygon(band(w, lambda x: h * (0.33 + 0.07 * math.sin(2 * math.pi * x / w * 0.9 + 0.3)),
                       lambda x: h * (0.36 + 0.07 * math.sin(2 * math.pi * x / w * 0.9 + 0.3))),
                  fill=GREEN_LIGHT)
-    font = ImageFont.truetype(BOLD, 13 * SCALE)
+    font = ImageFont.truetype(BOLD, round(12.5 * SCALE))
     title = "Sample Size"
     tw = draw.textlength(title, font=font)
     draw.text(((w - tw) / 2, 6 * SCALE), title, font=font, fill=(0, 0, 0))
