@@ -124,12 +124,17 @@ void TSpinButton::resizeEvent(QResizeEvent* event) {
     down_->setGeometry(0, UpHeight(), width(), height() - UpHeight());
 }
 
-void TSpinButton::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+bool TSpinButton::event(QEvent* event) {
     // A release that goes to another window (a message box raised by a
     // handler) never reaches us: end the press rather than repeat on.
-    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
-        (event->type() == QEvent::EnabledChange && !isEnabled()))
+    if (event->type() == QEvent::WindowDeactivate)
+        EndPress();
+    return QWidget::event(event);
+}
+
+void TSpinButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
         EndPress();
 }
 
