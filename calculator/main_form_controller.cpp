@@ -1,0 +1,133 @@
+// TMainForm: from every input change to the state and the shown sample size.
+#include "calculator/main_form.h"
+
+#include "engine/sample_size.h"
+#include "ui_main_form.h"
+#include "widgets/float_edit.h"
+#include "widgets/spin_edit.h"
+
+#include <QDialog>
+
+void TMainForm::DetermineTypeOfAnalysis() {
+    const bool means = ui->rgrMeansOrProportionsItem0->isChecked();
+    const bool single = ui->rgrSingleValueOrComparisonItem0->isChecked();
+    if (single)
+        m_state.AnalysisType = means ? atSingleMean : atSingleProportion;
+    else
+        m_state.AnalysisType = means ? atMeanDifference : atProportionDifference;
+}
+
+void TMainForm::DetermineActiveComponents() {
+    const bool single = ui->rgrSingleValueOrComparisonItem0->isChecked();
+    ui->chbCorrSmallSampleSizes->setEnabled(single);
+    ui->grbValuesMeans->setVisible(ui->rgrMeansOrProportionsItem0->isChecked());
+    ui->grbValuesProportions->setVisible(ui->rgrMeansOrProportionsItem1->isChecked());
+    ui->grbValuesDifferences->setVisible(ui->rgrSingleValueOrComparisonItem1->isChecked());
+    ui->chbCorrExtremeProportions->setEnabled(m_state.AnalysisType == atSingleProportion);
+}
+
+void TMainForm::DetermineSampleSize() {
+    // While not Ready the check boxes may not be set up: base size only.
+    tallymere::CorrectionSwitches switches;
+    if (m_state.Ready) {
+        switches.SmallSample = ui->chbCorrSmallSampleSizes->isChecked() &&
+                               ui->chbCorrSmallSampleSizes->isEnabled();
+        switches.SmallPopulation = ui->chbCorrSmallPopulations->isChecked();
+        switches.NonResponse = ui->chbCorrNonResponse->isChecked();
+    }
+    const auto shown = tallymere::DetermineSampleSize(SampleSizeInputsOf(m_state), switches,
+                                                      m_state.SampleSize, m_listener.get());
+    if (shown) {
+        const QString text = QString::fromStdString(*shown);
+        ui->lblSampleSize->setText(text);
+        ui->lblSampleSize->setAccessibleName(text);
+    }
+    emit SampleSizeDetermined();
+}
+
+bool TMainForm::ValuesMean() const { return ui->rgrMeansOrProportionsItem0->isChecked(); }
+
+bool TMainForm::ValuesDiff() const { return ui->rgrSingleValueOrComparisonItem1->isChecked(); }
+
+void TMainForm::AnalysisDescription(QString& Description) const {
+    switch (m_state.AnalysisType) {
+    case atSingleMean:
+        Description = QStringLiteral("Single mean or total estimation");
+        break;
+    case atMeanDifference:
+        Description = QStringLiteral("Detecting differences between two means or totals");
+        break;
+    case atSingleProportion:
+        Description = QStringLiteral("Single proportion estimation");
+        break;
+    case atProportionDifference:
+        Description = QStringLiteral("Detecting differences between two proportions");
+        break;
+    }
+}
+
+void TMainForm::rgrMeansOrProportionsClick() {
+    DetermineTypeOfAnalysis();
+    DetermineExample();
+    DetermineActiveComponents();
+    DetermineSampleSize();
+}
+
+void TMainForm::rgrSingleValueOrComparisonClick() { rgrMeansOrProportionsClick(); }
+
+void TMainForm::fleAlphaChange() {
+    m_state.Alpha = static_cast<double>(ui->fleAlpha->Value());
+    DetermineSampleSize();
+}
+
+void TMainForm::fleBetaChange() {
+    m_state.Beta = static_cast<double>(ui->fleBeta->Value());
+    DetermineSampleSize();
+}
+
+void TMainForm::fleToleranceChange() {
+    m_state.Tolerance = static_cast<double>(ui->fleTolerance->Value());
+    DetermineSampleSize();
+}
+
+void TMainForm::fleMeanChange() {
+    m_state.Mean = static_cast<double>(ui->fleMean->Value());
+    DetermineSampleSize();
+}
+
+void TMainForm::fleStdDevChange() {
+    m_state.StdDev = static_cast<double>(ui->fleStdDev->Value());
+    DetermineSampleSize();
+}
+
+void TMainForm::fleProportionChange() {
+    m_state.Proportion = static_cast<double>(ui->fleProportion->Value());
+    DetermineSampleSize();
+}
+
+void TMainForm::spePopulationSizeChange() {
+    m_state.PopulationSize = ui->spePopulationSize->Value();
+    DetermineSampleSize();
+}
+
+void TMainForm::speResponseChange() {
+    // The quotient is formed in extended precision and stored as a double.
+    m_state.ResponseRate = static_cast<double>(tallymere::Extended(ui->speResponse->Value()) / 100);
+    DetermineSampleSize();
+}
+
+void TMainForm::chbCorrExtremeProportionsClick() {
+    m_state.CorrectExtremeProportions = ui->chbCorrExtremeProportions->isChecked();
+    DetermineSampleSize();
+}
+
+void TMainForm::chbOneTailedTestClick() {
+    m_state.OneTailed = ui->chbOneTailedTest->isChecked();
+    DetermineSampleSize();
+}
+
+void TMainForm::spbReportClick() {
+    DetermineSampleSize();
+    if (m_reportDialog)
+        m_reportDialog->exec();
+}

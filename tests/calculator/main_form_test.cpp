@@ -1,0 +1,440 @@
+// The calculator window driven through its real controls: start-up, analyses, corrections, links.
+#include "calculator/main_form.h"
+
+#include "fake_dialogs.h"
+#include "widgets/decimal_separator.h"
+#include "widgets/float_edit.h"
+#include "widgets/spin_button.h"
+#include "widgets/spin_edit.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using tallymere::TFloatEdit;
+using tallymere::TSpinEdit;
+
+namespace {
+
+QString ReadText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromLocal8Bit(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+// A program folder with the real examples and help pages, minus what a test leaves out.
+class ProgramDir {
+public:
+    explicit ProgramDir(const QStringList& leaveOut = {}) {
+        const QDir source(QStringLiteral(TALLYMERE_RESOURCES_DIR));
+        QDir(dir.path()).mkdir(QStringLiteral("quickhelp"));
+        const QStringList files = {"example1.txt", "example2.txt", "example3.txt",
+                                   "example4.txt", "quickhelp/quickhelp-8.htm",
+                                   "quickhelp/quickhelp-9.htm", "quickhelp/quickhelp-10.htm"};
+        for (const QString& f : files)
+            if (!leaveOut.contains(f))
+                QFile::copy(source.filePath(f), Path(f));
+    }
+    QString Path(const QString& name = {}) const { return dir.path() + QLatin1Char('/') + name; }
+
+private:
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramDir> programDir;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TMainForm> form;
+
+    void Start(const QStringList& leaveOut = {}) {
+        form.reset();
+        programDir = std::make_unique<ProgramDir>(leaveOut);
+        dialogs = std::make_unique<FakeDialogs>();
+        form = std::make_unique<TMainForm>(*dialogs, programDir->Path());
+    }
+    template <typename T> T* Get(const char* name) {
+        T* w = form->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString Shown() { return Get<QLabel>("lblSampleSize")->text(); }
+    // Replaces a field's text by typing, as a user would.
+    void Type(const char* field, const QString& text) {
+        auto* edit = Get<QLineEdit>(field);
+        edit->selectAll(); // the first key replaces the whole text
+        QTest::keyClicks(edit, text);
+    }
+    void Apply(const QString& action);
+
+private slots:
+    void init() { tallymere::ResetDecimalSeparator(); }
+    void cleanup() {
+        form.reset();
+        QLocale::setDefault(QLocale::c());
+        tallymere::ResetDecimalSeparator();
+    }
+
+    void startUp_data();
+    void startUp();
+    void results_data();
+    void results();
+    void extremeProportionsLowersResult();
+    void oneComputationPerKeystroke();
+    void emptiedFieldKeepsLabel();
+    void divisionByZeroKeepsLabel();
+    void toleranceMessage();
+    void missingExample();
+    void exampleReplacedWhole();
+    void programDirNotWorkingDir();
+    void helpButtons_data();
+    void helpButtons();
+    void linkLabels();
+    void openWebPageFailures_data();
+    void openWebPageFailures();
+    void spinButtonsStepInPlace();
+    void populationFieldClampsOnLeaving();
+    void responseStoredAsFraction();
+    void accessibleNames();
+    void fixedWindow();
+};
+
+void MainFormTest::startUp_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("c") << "C";
+    // The designed texts start with the locale's comma; start-up fixes ".".
+    QTest::newRow("german") << "de_DE";
+}
+
+void MainFormTest::startUp() {
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    Start();
+    QCOMPARE(Get<QTabWidget>("pgcSettings")->currentIndex(), 0);
+    QVERIFY(Get<QRadioButton>("rgrMeansOrProportionsItem0")->isChecked());
+    QVERIFY(Get<QRadioButton>("rgrSingleValueOrComparisonItem0")->isChecked());
+    QCOMPARE(Get<QPlainTextEdit>("mmoExample")->toPlainText(),
+             ReadText(programDir->Path("example1.txt")));
+    QCOMPARE(Shown(), QStringLiteral("116"));
+    QVERIFY(dialogs->boxes.isEmpty());
+
+    const std::pair<const char*, const char*> texts[] = {
+        {"fleAlpha", "0.05"}, {"fleBeta", "0.2"},   {"fleTolerance", "0.3"},
+        {"fleMean", "1"},     {"fleStdDev", "1.5"}, {"fleProportion", "0.5"},
+        {"spePopulationSize", "10000"}, {"speResponse", "70"}};
+    for (const auto& [name, text] : texts)
+        QCOMPARE(Get<QLineEdit>(name)->text(), QString::fromLatin1(text));
+
+    QVERIFY(!Get<QGroupBox>("grbValuesMeans")->isHidden());
+    QVERIFY(Get<QGroupBox>("grbValuesProportions")->isHidden());
+    QVERIFY(Get<QGroupBox>("grbValuesDifferences")->isHidden());
+    QCOMPARE(Get<QGroupBox>("grbValuesMeans")->y(), 8);
+    QCOMPARE(Get<QGroupBox>("grbValuesProportions")->y(), 8);
+    QVERIFY(Get<QCheckBox>("chbCorrSmallSampleSizes")->isEnabled());
+    QVERIFY(!Get<QCheckBox>("chbCorrExtremeProportions")->isEnabled());
+    QVERIFY(Get<QCheckBox>("chbCorrExtremeProportions")->isChecked());
+    for (const char* hidden : {"lblVar", "lblConf", "lblTol", "Label19", "Label20", "Label21"})
+        QVERIFY2(Get<QLabel>(hidden)->isHidden(), hidden);
+    QCOMPARE(Get<QLabel>("lblVar")->text(), QStringLiteral("1.50"));
+    QCOMPARE(Get<QLabel>("lblConf")->text(), QStringLiteral("2.00"));
+    QCOMPARE(Get<QLabel>("lblTol")->text(), QStringLiteral("0.30"));
+
+    const TCalculatorState& s = form->State();
+    QCOMPARE(s.Alpha, 0.05);
+    QCOMPARE(s.PopulationSize, 10000);
+    QCOMPARE(s.ResponseRate, 0.7);
+    QCOMPARE(s.SampleSize, 116.0);
+    QVERIFY(s.Ready);
+}
+
+// Actions, separated by ";": "click NAME" (radio or check box), "type NAME TEXT".
+void MainFormTest::Apply(const QString& actions) {
+    for (const QString& action : actions.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList words = action.trimmed().split(QLatin1Char(' '));
+        const QByteArray name = words.value(1).toLatin1();
+        if (words[0] == QLatin1String("click"))
+            Get<QAbstractButton>(name.constData())->click();
+        else
+            Type(name.constData(), words.value(2));
+    }
+}
+
+void MainFormTest::results_data() {
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("defaults") << "" << "116";
+    QTest::newRow("non_response") << "click chbCorrNonResponse" << "166";
+    QTest::newRow("small_sample_only") << "click chbCorrSmallPopulations" << "117";
+    QTest::newRow("no_corrections")
+        << "click chbCorrSmallPopulations; click chbCorrSmallSampleSizes" << "97";
+    QTest::newRow("one_tailed") << "click chbOneTailedTest" << "84";
+    QTest::newRow("mean_difference") << "click rgrSingleValueOrComparisonItem1" << "193";
+    QTest::newRow("single_proportion") << "click rgrMeansOrProportionsItem1" << "20";
+    QTest::newRow("proportion_difference")
+        << "click rgrMeansOrProportionsItem1; click rgrSingleValueOrComparisonItem1" << "4";
+    QTest::newRow("population_100") << "type spePopulationSize 100" << "54";
+    QTest::newRow("population_50") << "type spePopulationSize 50" << "36";
+    QTest::newRow("capped") << "type spePopulationSize 100; click chbCorrSmallPopulations"
+                            << "100";
+    QTest::newRow("beyond_32_bits")
+        << "type fleStdDev 2280; type fleTolerance 0.1; click chbCorrSmallPopulations; "
+           "click chbCorrNonResponse"
+        << "10000";
+    QTest::newRow("alpha_one") << "type fleAlpha 1" << "0";
+    QTest::newRow("tolerance_above_old_bound") << "type fleTolerance 500" << "1";
+    QTest::newRow("back_to_single_mean")
+        << "click rgrMeansOrProportionsItem1; click rgrMeansOrProportionsItem0" << "116";
+}
+
+void MainFormTest::results() {
+    QFETCH(QString, actions);
+    QFETCH(QString, shown);
+    Start();
+    Apply(actions);
+    QCOMPARE(Shown(), shown);
+}
+
+void MainFormTest::extremeProportionsLowersResult() {
+    Start();
+    Apply(QStringLiteral("click rgrMeansOrProportionsItem1; type fleProportion 0.1"));
+    auto* extreme = Get<QCheckBox>("chbCorrExtremeProportions");
+    QVERIFY(extreme->isEnabled());
+    const int with = Shown().toInt();
+    extreme->click();
+    QVERIFY(!form->State().CorrectExtremeProportions);
+    QVERIFY2(Shown().toInt() < with, qPrintable(Shown()));
+}
+
+void MainFormTest::oneComputationPerKeystroke() {
+    Start();
+    QSignalSpy computed(form.get(), &TMainForm::SampleSizeDetermined);
+    auto* alpha = Get<TFloatEdit>("fleAlpha");
+    alpha->setFocus();
+    alpha->end(false);
+    QTest::keyClick(alpha, Qt::Key_1);
+    QCOMPARE(alpha->text(), QStringLiteral("0.051"));
+    QCOMPARE(computed.count(), 1);
+    QCOMPARE(form->State().Alpha, 0.051);
+}
+
+void MainFormTest::emptiedFieldKeepsLabel() {
+    Start();
+    Type("fleTolerance", QStringLiteral("0.1"));
+    const QString before = Shown();
+    const double alpha = form->State().Alpha;
+    Get<QLineEdit>("fleAlpha")->clear();
+    QCOMPARE(dialogs->BoxTexts(), QStringList{"'' is not a valid floating point value."});
+    QCOMPARE(dialogs->boxes[0].title, QStringLiteral("Tallymere"));
+    QCOMPARE(dialogs->boxes[0].icon, TDialogs::Icon::Critical);
+    QCOMPARE(Shown(), before);
+    QCOMPARE(form->State().Alpha, alpha);
+}
+
+void MainFormTest::divisionByZeroKeepsLabel() {
+    Start();
+    Get<QCheckBox>("chbCorrNonResponse")->click();
+    QCOMPARE(Shown(), QStringLiteral("166"));
+    Type("speResponse", QStringLiteral("0"));
+    QCOMPARE(dialogs->BoxTexts(), QStringList{"Floating point division by zero."});
+    QCOMPARE(Shown(), QStringLiteral("166"));
+    QCOMPARE(form->State().SampleSize, 116.0); // what the small-population step stored
+}
+
+void MainFormTest::toleranceMessage() {
+    Start();
+    Apply(QStringLiteral("click rgrMeansOrProportionsItem1; click rgrSingleValueOrComparisonItem1"));
+    dialogs->boxes.clear();
+    Type("fleTolerance", QStringLiteral("0.5"));
+    QVERIFY(dialogs->BoxTexts().contains(QStringLiteral("Tolerance value exceeds proportion value.")));
+    QCOMPARE(Shown(), QStringLiteral("1"));
+}
+
+void MainFormTest::missingExample() {
+    Start({QStringLiteral("example2.txt")});
+    Get<QRadioButton>("rgrSingleValueOrComparisonItem1")->click();
+    QCOMPARE(Get<QPlainTextEdit>("mmoExample")->toPlainText(),
+             QStringLiteral("File example2.txt not found in application directory."));
+    QCOMPARE(Shown(), QStringLiteral("193"));
+    QVERIFY(dialogs->boxes.isEmpty());
+}
+
+void MainFormTest::exampleReplacedWhole() {
+    Start();
+    auto* memo = Get<QPlainTextEdit>("mmoExample");
+    Get<QRadioButton>("rgrMeansOrProportionsItem1")->click();
+    QCOMPARE(memo->toPlainText(), ReadText(programDir->Path("example3.txt")));
+    Get<QRadioButton>("rgrSingleValueOrComparisonItem1")->click();
+    QCOMPARE(memo->toPlainText(), ReadText(programDir->Path("example4.txt")));
+}
+
+void MainFormTest::programDirNotWorkingDir() {
+    QTemporaryDir elsewhere;
+    QFile decoy(elsewhere.filePath(QStringLiteral("example1.txt")));
+    QVERIFY(decoy.open(QIODevice::WriteOnly));
+    decoy.write("not the program's example");
+    decoy.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    Start();
+    QDir::setCurrent(previous);
+    QCOMPARE(Get<QPlainTextEdit>("mmoExample")->toPlainText(),
+             ReadText(programDir->Path("example1.txt")));
+}
+
+void MainFormTest::helpButtons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("type_of_analysis") << "SpeedButton5" << "quickhelp-8.htm";
+    QTest::newRow("general_values") << "SpeedButton1" << "quickhelp-9.htm";
+    QTest::newRow("means") << "SpeedButton3" << "quickhelp-9.htm";
+    QTest::newRow("proportions") << "SpeedButton2" << "quickhelp-9.htm";
+    QTest::newRow("differences") << "SpeedButton4" << "quickhelp-9.htm";
+    QTest::newRow("extreme") << "SpeedButton6" << "quickhelp-10.htm";
+    QTest::newRow("small_sample") << "SpeedButton7" << "quickhelp-10.htm";
+    QTest::newRow("small_population") << "SpeedButton8" << "quickhelp-10.htm";
+    QTest::newRow("non_response") << "SpeedButton9" << "quickhelp-10.htm";
+    QTest::newRow("one_tailed") << "SpeedButton10" << "quickhelp-10.htm";
+}
+
+void MainFormTest::helpButtons() {
+    QFETCH(QString, button);
+    QFETCH(QString, page);
+    Start();
+    Get<QToolButton>(button.toLatin1().constData())->click();
+    QCOMPARE(dialogs->opened,
+             QList<QUrl>{QUrl::fromLocalFile(programDir->Path(QStringLiteral("quickhelp/") + page))});
+    QVERIFY(dialogs->boxes.isEmpty());
+}
+
+void MainFormTest::linkLabels() {
+    Start();
+    QTest::mouseClick(Get<QLabel>("Label1"), Qt::LeftButton);
+    QTest::mouseClick(Get<QLabel>("Label2"), Qt::LeftButton);
+    const QString site = QStringLiteral(TALLYMERE_MAKER_SITE_URL);
+    QCOMPARE(dialogs->opened, (QList<QUrl>{QUrl(site + QStringLiteral("?tlm")),
+                                            QUrl(site + QStringLiteral("/tlm/?tlm"))}));
+}
+
+void MainFormTest::openWebPageFailures_data() {
+    QTest::addColumn<QString>("target"); // relative to the program folder
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing_file") << "quickhelp/none.htm" << true << "Error opening webpage"
+                                  << "Error w72: File not found";
+    QTest::newRow("missing_folder") << "nowhere/none.htm" << true << "Error opening webpage"
+                                    << "Error w73: Directory not";
+    QTest::newRow("no_application") << "example1.txt" << false << "Error Opening Webpage"
+                                     << "Error Nr: 31 in ShellExecute";
+}
+
+void MainFormTest::openWebPageFailures() {
+    QFETCH(QString, target);
+    QFETCH(bool, opens);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    Start();
+    dialogs->openSucceeds = opens;
+    QWidget owner;
+    form->OpenWebPage(&owner, programDir->Path(target));
+    QCOMPARE(dialogs->boxes.size(), 1);
+    QCOMPARE(dialogs->boxes[0].owner, &owner);
+    QCOMPARE(dialogs->boxes[0].title, title);
+    QCOMPARE(dialogs->boxes[0].text, text);
+    QCOMPARE(dialogs->boxes[0].icon, TDialogs::Icon::None);
+}
+
+void MainFormTest::spinButtonsStepInPlace() {
+    Start();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    Get<QTabWidget>("pgcSettings")->setCurrentIndex(1);
+    auto* button = Get<QWidget>("spbAlpha");
+    auto* alpha = Get<TFloatEdit>("fleAlpha");
+    QSignalSpy computed(form.get(), &TMainForm::SampleSizeDetermined);
+    const QPoint upperHalf(button->width() / 2, button->height() / 4);
+    QTest::mouseClick(button, Qt::LeftButton, {}, upperHalf);
+    QCOMPARE(alpha->text(), QStringLiteral("0.06"));
+    QCOMPARE(computed.count(), 1);
+    QCOMPARE(form->State().Alpha, 0.06);
+    QVERIFY(alpha->hasFocus());
+    const QPoint lowerHalf(button->width() / 2, button->height() * 3 / 4);
+    QTest::mouseClick(button, Qt::LeftButton, {}, lowerHalf);
+    QTest::mouseClick(button, Qt::LeftButton, {}, lowerHalf);
+    QCOMPARE(alpha->text(), QStringLiteral("0.04"));
+
+    alpha->setText(QStringLiteral("x"));
+    dialogs->boxes.clear();
+    QTest::mouseClick(button, Qt::LeftButton, {}, upperHalf);
+    QCOMPARE(dialogs->BoxTexts(), QStringList{"'x' is not a valid floating point value."});
+    QCOMPARE(alpha->text(), QStringLiteral("x"));
+}
+
+void MainFormTest::populationFieldClampsOnLeaving() {
+    Start();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    Get<QTabWidget>("pgcSettings")->setCurrentIndex(1);
+    auto* population = Get<TSpinEdit>("spePopulationSize");
+    population->setFocus();
+    Type("spePopulationSize", QStringLiteral("2000000"));
+    QCOMPARE(form->State().PopulationSize, 2000000);
+    Get<QLineEdit>("fleTolerance")->setFocus();
+    QCOMPARE(population->text(), QStringLiteral("1000000"));
+    QCOMPARE(form->State().PopulationSize, 1000000);
+}
+
+void MainFormTest::responseStoredAsFraction() {
+    Start();
+    Type("speResponse", QStringLiteral("50"));
+    QCOMPARE(form->State().ResponseRate, 0.5);
+}
+
+void MainFormTest::accessibleNames() {
+    Start();
+    QCOMPARE(Get<QWidget>("fleAlpha")->accessibleName(), QStringLiteral("Alpha (0<alpha<=1)"));
+    QCOMPARE(Get<QWidget>("speResponse")->accessibleName(),
+             QStringLiteral("Response % (0<Response %<=100)"));
+    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("116"));
+    Get<QCheckBox>("chbCorrNonResponse")->click();
+    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("166"));
+    for (auto* edit : form->findChildren<QLineEdit*>())
+        QVERIFY2(!edit->accessibleName().isEmpty(), qPrintable(edit->objectName()));
+    for (auto* button : form->findChildren<QAbstractButton*>())
+        QVERIFY2(!button->accessibleName().isEmpty() || button->text().size() > 1,
+                 qPrintable(button->objectName()));
+}
+
+void MainFormTest::fixedWindow() {
+    Start();
+    QCOMPARE(form->size(), QSize(692, 404));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Tallymere"));
+}
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"

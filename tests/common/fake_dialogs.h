@@ -1,0 +1,75 @@
+// A dialog seam for tests: records every box and opened target, answers file dialogs from a script.
+#pragma once
+
+#include "widgets/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+class FakeDialogs : public TDialogs {
+public:
+    struct Box {
+        QWidget* owner;
+        QString title;
+        QString text;
+        Icon icon;
+    };
+    struct FileDialog {
+        QWidget* owner;
+        bool save;
+        QString fileName; // what the dialog started at
+        QString filter;
+        QString selectedFilter;
+    };
+
+    QList<Box> boxes;
+    QList<FileDialog> fileDialogs;
+    QList<QUrl> opened;
+    bool openSucceeds = true;
+    // Answers for the next file dialogs, in order; nothing means cancel.
+    std::deque<std::optional<QString>> fileAnswers;
+    // Runs while a box is "shown", e.g. to check what is on screen then.
+    std::function<void(const Box&)> onMessage;
+
+    void Message(QWidget* owner, const QString& title, const QString& text, Icon icon) override {
+        boxes.append({owner, title, text, icon});
+        if (onMessage)
+            onMessage(boxes.back());
+    }
+    std::optional<QString> SaveFileName(QWidget* owner, const QString& fileName,
+                                        const QString& filter, QString& selectedFilter) override {
+        return Answer(owner, true, fileName, filter, selectedFilter);
+    }
+    std::optional<QString> OpenFileName(QWidget* owner, const QString& fileName,
+                                        const QString& filter, QString& selectedFilter) override {
+        return Answer(owner, false, fileName, filter, selectedFilter);
+    }
+    bool OpenUrl(const QUrl& url) override {
+        opened.append(url);
+        return openSucceeds;
+    }
+
+    QStringList BoxTexts() const {
+        QStringList texts;
+        for (const Box& b : boxes)
+            texts << b.text;
+        return texts;
+    }
+
+private:
+    std::optional<QString> Answer(QWidget* owner, bool save, const QString& fileName,
+                                  const QString& filter, QString& selectedFilter) {
+        fileDialogs.append({owner, save, fileName, filter, selectedFilter});
+        if (fileAnswers.empty())
+            return std::nullopt;
+        auto answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+};
