@@ -11,10 +11,10 @@ window, bare, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 def times(cmd):
     out = []
     for _ in range(runs):
-        t = time.perf_counter(); subprocess.run([cmd], check=True); out.append(time.perf_counter() - t)
+        t = time.perf_counter(); subprocess.run([cmd], check=True, stderr=subprocess.DEVNULL); out.append(time.perf_counter() - t)
     return out
 for cmd in (window, bare):  # warm the caches
-    subprocess.run([cmd], check=True)
+    subprocess.run([cmd], check=True, stderr=subprocess.DEVNULL)
 w, b = [], []
 for _ in range(runs):  # interleaved, so drift hits both alike
     w += times(window)[:1]; b += times(bare)[:1]
