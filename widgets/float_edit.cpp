@@ -27,6 +27,9 @@ bool IsAccepted(QChar c, QChar separator) {
 } // namespace
 
 TFloatEdit::TFloatEdit(QWidget* parent) : TRightEdit(parent) {
+    // Composed input would reach the text past the key filter; a number
+    // needs no composing.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     // A literal, not a formatted value (which would be "0"); it stays until
     // the first write that re-formats.
     SetShownText(QStringLiteral("0.0"));

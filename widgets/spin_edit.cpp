@@ -28,6 +28,8 @@ bool IsAccepted(QChar c, QChar separator) {
 } // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QLineEdit(parent), button_(new TSpinButton(this)) {
+    // Composed input would reach the text past the key filter.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     button_->SetFocusControl(this);
     button_->setCursor(Qt::ArrowCursor);
     setTextMargins(0, 0, kButtonWidth, 0);
