@@ -1,0 +1,203 @@
+// The batch loop: read a record, convert, compute, append the row, flush in large blocks.
+#include "cli/batch.h"
+
+#include "cli/calculation.h"
+#include "cli/csv.h"
+#include "cli/output.h"
+#include "cli/program_name.h"
+#include "engine/engine_error.h"
+
+#include <bitset>
+#include <string>
+#include <vector>
+
+namespace tallymere::cli {
+namespace {
+
+constexpr std::size_t kFlushBytes = 1 << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+class Batch {
+  public:
+    Batch(ByteSource& input, TextSink& output, TextSink& messages, const Scenario& defaults)
+        : reader_(input), output_(output), messages_(messages), defaults_(defaults) {
+        onMessage_ = [this](std::string_view message) {
+            Tell("line " + std::to_string(record_.Line) + ": " + std::string(message));
+        };
+    }
+
+    int Run() {
+        if (const int status = ReadHeader(); status != 0)
+            return status;
+        CsvReader::Result result;
+        while ((result = reader_.Next(record_)) == CsvReader::Result::Record) {
+            if (record_.Blank)
+                continue;
+            ++records_;
+            WriteRow();
+            if (out_.size() >= kFlushBytes && !FlushOut())
+                return 1;
+        }
+        if (!FlushOut())
+            return 1;
+        if (const int status = ReadFailure(result); status != 0)
+            return status;
+        if (!output_.Flush()) {
+            Tell("cannot write the results");
+            return 1;
+        }
+        if (failed_ > 0) {
+            Tell(std::to_string(failed_) + " of " + std::to_string(records_) +
+                 " records failed; the error column says why");
+            return 2;
+        }
+        return 0;
+    }
+
+  private:
+    void Tell(const std::string& message) {
+        std::string line(kProgramName);
+        line += ": ";
+        line += message;
+        line += '\n';
+        messages_.Write(line);
+    }
+
+    bool FlushOut() {
+        if (!output_.Write(out_)) {
+            Tell("cannot write the results");
+            return false;
+        }
+        out_.clear();
+        return true;
+    }
+
+    // The status that ends the run after reader_ returned result, or 0 at a clean end.
+    int ReadFailure(CsvReader::Result result) {
+        switch (result) {
+        case CsvReader::Result::ReadError:
+            Tell("cannot read the batch input");
+            return 1;
+        case CsvReader::Result::TooLong:
+            Tell("line " + std::to_string(record_.Line) +
+                 ": a record is longer than 1 MiB; is a quote not closed?");
+            return 2;
+        case CsvReader::Result::End:
+            return 0;
+        case CsvReader::Result::Record:
+            break;
+        }
+        return 0;
+    }
+
+    int ReadHeader() {
+        CsvReader::Result result = reader_.Next(record_);
+        // A byte order mark, as spreadsheets write, is no part of the first name.
+        if (result == CsvReader::Result::Record && record_.Fields[0].starts_with(kByteOrderMark)) {
+            record_.Fields[0].erase(0, kByteOrderMark.size());
+            record_.Blank = record_.Count == 1 && record_.Fields[0].empty();
+        }
+        while (result == CsvReader::Result::Record && record_.Blank)
+            result = reader_.Next(record_);
+        if (result == CsvReader::Result::End) {
+            Tell("the batch input has no header line");
+            return 2;
+        }
+        if (const int status = ReadFailure(result); status != 0)
+            return status;
+        if (!record_.Problem.empty()) {
+            Tell("line " + std::to_string(record_.Line) + ": " + record_.Problem);
+            return 2;
+        }
+        std::bitset<kInputCount> seen;
+        for (std::size_t i = 0; i < record_.Count; ++i) {
+            const std::string& name = record_.Fields[i];
+            const std::optional<InputId> id = FindInput(name);
+            if (!id) {
+                std::string known;
+                for (const InputId each : AllInputs()) {
+                    known += known.empty() ? "" : ", ";
+                    known.append(InputName(each));
+                }
+                Tell("unknown column '" + name + "' in the batch header (known: " + known + ")");
+                return 2;
+            }
+            if (seen.test(static_cast<std::size_t>(*id))) {
+                Tell("column '" + name + "' appears twice in the batch header");
+                return 2;
+            }
+            seen.set(static_cast<std::size_t>(*id));
+            columns_.push_back(*id);
+            AppendCsvField(out_, name);
+            out_ += ',';
+        }
+        out_ += "sample_size,base_size,error\n";
+        return 0;
+    }
+
+    void WriteRow() {
+        const std::size_t columnCount = columns_.size();
+        error_.clear();
+        Scenario scenario = defaults_;
+        if (!record_.Problem.empty()) {
+            error_ = record_.Problem;
+        } else if (record_.Count != columnCount) {
+            error_ = std::to_string(record_.Count) + " fields where the header has " +
+                     std::to_string(columnCount);
+        } else {
+            for (std::size_t i = 0; i < columnCount; ++i) {
+                const std::string& text = record_.Fields[i];
+                if (text.empty())
+                    continue;
+                if (auto problem = ConvertInput(columns_[i], text, scenario)) {
+                    error_ += error_.empty() ? "" : "; ";
+                    error_.append(InputName(columns_[i]));
+                    error_ += ' ';
+                    error_ += *problem;
+                }
+            }
+        }
+
+        for (std::size_t i = 0; i < columnCount; ++i) {
+            AppendCsvField(out_, i < record_.Count ? std::string_view(record_.Fields[i])
+                                                   : std::string_view());
+            out_ += ',';
+        }
+        if (error_.empty()) {
+            try {
+                const Calculation result = Calculate(scenario, onMessage_);
+                out_ += result.Shown;
+                out_ += ',';
+                AppendDouble17(out_, result.Trace.BaseSize);
+                out_ += ",\n";
+                return;
+            } catch (const EngineError& e) {
+                error_ = e.what();
+            }
+        }
+        out_ += ",,";
+        AppendCsvField(out_, error_);
+        out_ += '\n';
+        ++failed_;
+    }
+
+    CsvReader reader_;
+    TextSink& output_;
+    TextSink& messages_;
+    const Scenario defaults_;
+    MessageHandler onMessage_;
+    CsvRecord record_;
+    std::vector<InputId> columns_;
+    std::string out_;
+    std::string error_;
+    long long records_ = 0;
+    long long failed_ = 0;
+};
+
+} // namespace
+
+int RunBatch(ByteSource& input, TextSink& output, TextSink& messages, const Scenario& defaults) {
+    return Batch(input, output, messages, defaults).Run();
+}
+
+} // namespace tallymere::cli

@@ -1,0 +1,18 @@
+// Many scenarios from a CSV stream, one result row each, without holding the rows.
+#pragma once
+
+#include "cli/scenario.h"
+#include "cli/streams.h"
+
+namespace tallymere::cli {
+
+// Reads a header of input names (the option names without dashes, in any order and any
+// subset) and one scenario per record; an empty cell or a missing column takes the value
+// from defaults. Writes the input columns as given, then sample_size, base_size and error;
+// a record with a bad value gets its reason in error and no numbers, and the others go on.
+// Engine messages and failures of the whole run go to messages.
+// Returns 0; 2 when the header is unusable or any record failed; 1 when reading or writing
+// failed.
+int RunBatch(ByteSource& input, TextSink& output, TextSink& messages, const Scenario& defaults);
+
+} // namespace tallymere::cli

@@ -1,0 +1,117 @@
+// Declares every option to QCommandLineParser and converts their values.
+#include "cli/command_line.h"
+
+#include "cli/program_name.h"
+
+#include <QCommandLineParser>
+
+namespace tallymere::cli {
+namespace {
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ValueName(InputId id) {
+    switch (id) {
+    case InputId::Analysis:
+        return QStringLiteral("type");
+    case InputId::Population:
+    case InputId::Response:
+        return QStringLiteral("n");
+    case InputId::SmallSample:
+    case InputId::SmallPopulation:
+    case InputId::NonResponse:
+    case InputId::ExtremeProportions:
+    case InputId::OneTailed:
+        return QStringLiteral("on|off");
+    default:
+        return QStringLiteral("x");
+    }
+}
+
+void AddError(CommandLine& result, const std::string& message) {
+    result.Text.append(kProgramName);
+    result.Text += ": ";
+    result.Text += message;
+    result.Text += '\n';
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Works out the sample size a survey needs, exactly as the Tallymere window "
+                       "does for the same inputs."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    for (const InputId id : AllInputs())
+        parser.addOption(
+            QCommandLineOption(FromView(InputName(id)), FromView(InputHelp(id)), ValueName(id)));
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        QStringLiteral("Output of a single run: text (the sample size alone), json or csv "
+                       "(default text)."),
+        QStringLiteral("text|json|csv"));
+    const QCommandLineOption batchOption(
+        QStringLiteral("batch"),
+        QStringLiteral("Computes one row for each record of a CSV file (- for standard input) "
+                       "whose header names the options above without their dashes, and writes "
+                       "CSV. Empty cells and missing columns take the options' values."),
+        QStringLiteral("file"));
+    parser.addOption(formatOption);
+    parser.addOption(batchOption);
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        AddError(result, parser.errorText().toStdString());
+        return result;
+    }
+    if (parser.isSet(helpOption)) {
+        result.What = CommandLine::Action::Help;
+        result.Text = parser.helpText().toStdString();
+        if (!result.Text.ends_with('\n'))
+            result.Text += '\n';
+        return result;
+    }
+    if (parser.isSet(versionOption)) {
+        result.What = CommandLine::Action::Version;
+        result.Text = std::string(kProgramName) + " " TALLYMERE_VERSION "\n";
+        return result;
+    }
+
+    for (const QString& extra : parser.positionalArguments())
+        AddError(result, "unexpected argument '" + extra.toStdString() + "'");
+    CliRequest& request = result.Request;
+    for (const InputId id : AllInputs()) {
+        const QString name = FromView(InputName(id));
+        if (!parser.isSet(name))
+            continue;
+        const std::string text = parser.value(name).toStdString();
+        if (auto problem = ConvertInput(id, text, request.Inputs))
+            AddError(result, "--" + name.toStdString() + " " + *problem);
+    }
+    if (parser.isSet(formatOption)) {
+        const QString format = parser.value(formatOption);
+        if (format == QLatin1String("text"))
+            request.Format = OutputFormat::Text;
+        else if (format == QLatin1String("json"))
+            request.Format = OutputFormat::Json;
+        else if (format == QLatin1String("csv"))
+            request.Format = OutputFormat::Csv;
+        else
+            AddError(result, "--format '" + format.toStdString() + "' is not text, json or csv");
+    }
+    if (parser.isSet(batchOption)) {
+        request.BatchPath = parser.value(batchOption);
+        if (request.Format != OutputFormat::Csv && parser.isSet(formatOption))
+            AddError(result, "--batch always writes CSV; --format " +
+                                 parser.value(formatOption).toStdString() + " does not apply");
+    }
+    if (result.Text.empty())
+        result.What = CommandLine::Action::Run;
+    return result;
+}
+
+} // namespace tallymere::cli

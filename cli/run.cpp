@@ -1,0 +1,77 @@
+// Runs a parsed request: a single computation, or a batch from a file or standard input.
+#include "cli/run.h"
+
+#include "cli/batch.h"
+#include "cli/calculation.h"
+#include "cli/command_line.h"
+#include "cli/program_name.h"
+#include "engine/engine_error.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+namespace tallymere::cli {
+namespace {
+
+void Tell(TextSink& err, std::string_view message) {
+    std::string line(kProgramName);
+    line += ": ";
+    line.append(message);
+    line += '\n';
+    err.Write(line);
+}
+
+int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {
+    Calculation result;
+    try {
+        result = Calculate(request.Inputs, [&err](std::string_view m) { Tell(err, m); });
+    } catch (const EngineError& e) {
+        Tell(err, e.what());
+        return 1;
+    }
+    if (!out.Write(FormatCalculation(result, request.Format)) || !out.Flush()) {
+        Tell(err, "cannot write the result");
+        return 1;
+    }
+    return 0;
+}
+
+int RunBatchFile(const CliRequest& request, TextSink& out, TextSink& err) {
+    QFile file;
+    const QString& path = *request.BatchPath;
+    bool opened;
+    if (path == QLatin1String("-")) {
+        opened = file.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    } else {
+        file.setFileName(path);
+        opened = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    if (!opened) {
+        Tell(err, "cannot open '" + path.toStdString() + "': " + file.errorString().toStdString());
+        return 2;
+    }
+    DeviceSource source(file);
+    return RunBatch(source, out, err, request.Inputs);
+}
+
+} // namespace
+
+int RunCli(const QStringList& arguments, TextSink& out, TextSink& err) {
+    const CommandLine command = ParseCommandLine(arguments);
+    switch (command.What) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        return out.Write(command.Text) && out.Flush() ? 0 : 1;
+    case CommandLine::Action::Fail:
+        err.Write(command.Text);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    if (command.Request.BatchPath)
+        return RunBatchFile(command.Request, out, err);
+    return RunSingle(command.Request, out, err);
+}
+
+} // namespace tallymere::cli

@@ -1,0 +1,166 @@
+// Whole invocations in process: options in, exit status, stdout and stderr out.
+#include "cli/run.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+using namespace tallymere::cli;
+
+namespace {
+
+struct Invocation {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Invocation Invoke(const std::vector<const char*>& args) {
+    QStringList arguments{QStringLiteral("tallymere-cli")};
+    for (const char* a : args)
+        arguments << QString::fromUtf8(a);
+    StringSink out, err;
+    const int status = RunCli(arguments, out, err);
+    return {status, out.Text(), err.Text()};
+}
+
+struct RunCase {
+    const char* name;
+    std::vector<const char*> args;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RunTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunTest, StatusAndOutput) {
+    const Invocation r = Invoke(GetParam().args);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunTest,
+    ::testing::Values(
+        RunCase{"defaults", {}, 0, "116\n", ""},
+        RunCase{"non_response", {"--non-response", "on"}, 0, "166\n", ""},
+        RunCase{"one_tailed", {"--one-tailed=on"}, 0, "84\n", ""},
+        RunCase{"mean_difference", {"--analysis", "mean-difference"}, 0, "193\n", ""},
+        RunCase{"single_proportion", {"--analysis", "single-proportion"}, 0, "20\n", ""},
+        RunCase{"proportion_difference", {"--analysis", "proportion-difference"}, 0, "4\n", ""},
+        RunCase{"population_100", {"--population", "100"}, 0, "54\n", ""},
+        RunCase{"beyond_32_bits",
+                {"--sd", "2280", "--tolerance", "0.1", "--small-population", "off",
+                 "--non-response", "on"},
+                0,
+                "10000\n",
+                ""},
+        RunCase{"tolerance_above_proportion",
+                {"--analysis", "proportion-difference", "--tolerance", "0.5"},
+                0,
+                "1\n",
+                "tallymere-cli: Tolerance value exceeds proportion value.\n"},
+        RunCase{"every_switch_and_value",
+                {"--analysis",
+                 "single-proportion",
+                 "--alpha",
+                 "0.1",
+                 "--beta",
+                 "0.1",
+                 "--tolerance",
+                 "0.05",
+                 "--mean",
+                 "3",
+                 "--sd",
+                 "2",
+                 "--proportion",
+                 "0.1",
+                 "--population",
+                 "500",
+                 "--response",
+                 "50",
+                 "--small-sample",
+                 "off",
+                 "--small-population",
+                 "on",
+                 "--non-response",
+                 "on",
+                 "--extreme-proportions",
+                 "off",
+                 "--one-tailed",
+                 "on"},
+                0,
+                "106\n",
+                ""},
+        RunCase{"negative_mean_as_next_argument", {"--mean", "-5"}, 0, "116\n", ""},
+        RunCase{"last_of_a_repeated_option_counts",
+                {"--population", "5", "--population", "100"},
+                0,
+                "54\n",
+                ""},
+        RunCase{"json",
+                {"--format", "json", "--population", "100"},
+                0,
+                "{\"sample_size\":54,\"base_size\":96.040000000000006,\"critical_value\":1.96,"
+                "\"spread\":1.5,\"tolerance\":0.29999999999999999,\"steps\":[{\"name\":"
+                "\"small-sample\",\"size\":117},{\"name\":\"small-population\",\"size\":54}]}\n",
+                ""},
+        RunCase{"every_error_reported",
+                {"--alpha", "0", "--response", "70.5", "--one-tailed", "true"},
+                2,
+                "",
+                "tallymere-cli: --alpha '0' is out of range (0.001 to 1)\n"
+                "tallymere-cli: --response '70.5' is not a whole number (1 to 100)\n"
+                "tallymere-cli: --one-tailed 'true' is not on or off\n"},
+        RunCase{"unknown_option",
+                {"--populaton", "5"},
+                2,
+                "",
+                "tallymere-cli: Unknown option 'populaton'.\n"},
+        RunCase{
+            "missing_value", {"--alpha"}, 2, "", "tallymere-cli: Missing value after '--alpha'.\n"},
+        RunCase{
+            "positional_argument", {"0.05"}, 2, "", "tallymere-cli: unexpected argument '0.05'\n"},
+        RunCase{"bad_format",
+                {"--format", "xml"},
+                2,
+                "",
+                "tallymere-cli: --format 'xml' is not text, json or csv\n"},
+        RunCase{"batch_with_json",
+                {"--batch", "-", "--format", "json"},
+                2,
+                "",
+                "tallymere-cli: --batch always writes CSV; --format json does not apply\n"},
+        RunCase{"batch_file_missing",
+                {"--batch", "/nonexistent/scenarios.csv"},
+                2,
+                "",
+                "tallymere-cli: cannot open '/nonexistent/scenarios.csv': No such file or "
+                "directory\n"},
+        RunCase{"version", {"--version"}, 0, "tallymere-cli " TALLYMERE_TEST_VERSION "\n", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Run, HelpListsEveryOption) {
+    const Invocation r = Invoke({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* option :
+         {"--analysis <type>", "--alpha <x>", "--beta <x>", "--tolerance <x>", "--mean <x>",
+          "--sd <x>", "--proportion <x>", "--population <n>", "--response <n>",
+          "--small-sample <on|off>", "--small-population <on|off>", "--non-response <on|off>",
+          "--extreme-proportions <on|off>", "--one-tailed <on|off>", "--format", "--batch"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    EXPECT_TRUE(r.out.ends_with('\n'));
+}
+
+} // namespace
