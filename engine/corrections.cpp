@@ -9,13 +9,16 @@
 namespace tallymere {
 namespace {
 
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowDivisionByZero(Extended numerator) {
+    if (numerator == 0 || std::isnan(numerator))
+        throw EngineError("Invalid floating point operation");
+    throw EngineError("Floating point division by zero");
+}
+
 // The x87 unit would trap these with the error texts the user knows.
-Extended Divide(Extended numerator, Extended denominator) {
-    if (denominator == 0) {
-        if (numerator == 0 || std::isnan(numerator))
-            throw EngineError("Invalid floating point operation");
-        throw EngineError("Floating point division by zero");
-    }
+inline Extended Divide(Extended numerator, Extended denominator) {
+    if (denominator == 0) [[unlikely]]
+        ThrowDivisionByZero(numerator);
     return numerator / denominator;
 }
 
