@@ -139,7 +139,10 @@ CsvReader::Result CsvReader::Next(CsvRecord& record) {
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // A plain loop: find_first_of searches the set once per character, which shows in a batch.
+    const bool plain = std::none_of(field.begin(), field.end(),
+                                    [](char c) { return EndsField(c) || c == '"'; });
+    if (plain) {
         out.append(field);
         return;
     }
