@@ -15,7 +15,6 @@ namespace tallymere::cli {
 namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 16;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 class Batch {
   public:
@@ -92,11 +91,6 @@ class Batch {
 
     int ReadHeader() {
         CsvReader::Result result = reader_.Next(record_);
-        // A byte order mark, as spreadsheets write, is no part of the first name.
-        if (result == CsvReader::Result::Record && record_.Fields[0].starts_with(kByteOrderMark)) {
-            record_.Fields[0].erase(0, kByteOrderMark.size());
-            record_.Blank = record_.Count == 1 && record_.Fields[0].empty();
-        }
         while (result == CsvReader::Result::Record && record_.Blank)
             result = reader_.Next(record_);
         if (result == CsvReader::Result::End) {

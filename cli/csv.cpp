@@ -39,8 +39,27 @@ bool CsvReader::Fill() {
     return true;
 }
 
+// Reads until three bytes are in the buffer (or the input ends) to compare them.
+void CsvReader::SkipByteOrderMark() {
+    constexpr char kMark[] = "\xEF\xBB\xBF";
+    while (end_ < 3 && !atEnd_ && !failed_) {
+        const std::ptrdiff_t n = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+        if (n <= 0)
+            (n < 0 ? failed_ : atEnd_) = true;
+        else
+            end_ += static_cast<std::size_t>(n);
+    }
+    if (end_ >= 3 && std::memcmp(buffer_.data(), kMark, 3) == 0)
+        pos_ = 3;
+}
+
 CsvReader::Result CsvReader::Next(CsvRecord& record) {
     auto available = [this] { return pos_ < end_ || Fill(); };
+
+    if (atStart_) {
+        atStart_ = false;
+        SkipByteOrderMark();
+    }
 
     record.Count = 0;
     record.Problem.clear();
@@ -140,8 +159,8 @@ CsvReader::Result CsvReader::Next(CsvRecord& record) {
 
 void AppendCsvField(std::string& out, std::string_view field) {
     // A plain loop: find_first_of searches the set once per character, which shows in a batch.
-    const bool plain = std::none_of(field.begin(), field.end(),
-                                    [](char c) { return EndsField(c) || c == '"'; });
+    const bool plain =
+        std::none_of(field.begin(), field.end(), [](char c) { return EndsField(c) || c == '"'; });
     if (plain) {
         out.append(field);
         return;

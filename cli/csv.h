@@ -23,6 +23,7 @@ struct CsvRecord {
 // Fields are separated by commas and records by CR LF, LF or a lone CR. A field that
 // begins with a double quote runs to the next lone quote and may hold commas, line breaks
 // and doubled quotes; a quote elsewhere in an unquoted field is taken as a character.
+// A UTF-8 byte order mark at the very start, as spreadsheets write, is skipped.
 class CsvReader {
   public:
     static constexpr std::size_t kDefaultMaxRecordBytes = std::size_t{1} << 20;
@@ -39,6 +40,7 @@ class CsvReader {
 
   private:
     bool Fill();
+    void SkipByteOrderMark();
 
     ByteSource& source_;
     std::size_t maxRecordBytes_;
@@ -47,6 +49,7 @@ class CsvReader {
     std::size_t end_ = 0;
     bool atEnd_ = false;
     bool failed_ = false;
+    bool atStart_ = true;
     bool skipLineFeed_ = false; // the last record ended in CR: a LF right after belongs to it
     long long line_ = 1;
 };

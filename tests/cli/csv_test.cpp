@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
             ReaderCase{"text_after_closing_quote",
                        "\"a\"b,c\nd\n",
                        {{{"ab", "c"}, 1, kNotDoubled}, {{"d"}, 2, ""}}},
-            ReaderCase{"empty_input", "", {}}),
+            ReaderCase{"byte_order_mark", "\xEF\xBB\xBF\"a\",b\n", {{{"a", "b"}, 1, ""}}},
+            ReaderCase{"byte_order_mark_only", "\xEF\xBB\xBF", {}},
+            ReaderCase{"short_input", "ab", {{{"ab"}, 1, ""}}}, ReaderCase{"empty_input", "", {}}),
         ::testing::Values(std::size_t{1}, std::size_t{2}, std::size_t{65536})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_chunk" +

@@ -164,3 +164,16 @@ TEST(Run, HelpListsEveryOption) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Run, ResultThatCannotBeWrittenFails) {
+    struct Full : TextSink {
+        bool Write(std::string_view) override { return false; }
+    } out;
+    StringSink err;
+    EXPECT_EQ(RunCli({QStringLiteral("tallymere-cli")}, out, err), 1);
+    EXPECT_EQ(err.Text(), "tallymere-cli: cannot write the result\n");
+}
+
+} // namespace
