@@ -1,6 +1,7 @@
-// The program entry: the calculator window, then the message loop.
+// The program entry: the calculator window and its report dialog, then the message loop.
 #include "calculator/main_form.h"
 #include "qt_dialogs.h"
+#include "report/report_dialog.h"
 
 #include <QApplication>
 
@@ -15,6 +16,12 @@ int main(int argc, char* argv[]) {
 
     TQtDialogs dialogs;
     TMainForm mainForm(dialogs, QApplication::applicationDirPath());
+    // Hidden until "Report..."; it keeps its settings for the whole run.
+    TfrmReport frmReport(
+        dialogs, [&mainForm] { return mainForm.ReportValues(); },
+        [&mainForm](QWidget* owner, const QString& path) { mainForm.OpenWebPage(owner, path); },
+        &mainForm);
+    mainForm.SetReportDialog(&frmReport);
     mainForm.show();
     return QApplication::exec();
 }

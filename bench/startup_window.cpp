@@ -1,6 +1,7 @@
-// Starts the real calculator window and quits once it is shown: for timing process start to window.
+// Starts the calculator window and its hidden report dialog, quits once shown: start-up timing.
 #include "calculator/main_form.h"
 #include "fake_dialogs.h"
+#include "report/report_dialog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -10,6 +11,11 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStringLiteral("Windows")); // as the program does
     FakeDialogs dialogs;
     TMainForm form(dialogs, QApplication::applicationDirPath());
+    // Created at start as the program does, so its cost is part of the time.
+    TfrmReport report(
+        dialogs, [&form] { return form.ReportValues(); },
+        [&form](QWidget* owner, const QString& path) { form.OpenWebPage(owner, path); }, &form);
+    form.SetReportDialog(&report);
     form.show();
     QTimer::singleShot(0, &app, &QApplication::quit); // runs after the first paint is queued
     return QApplication::exec();

@@ -16,6 +16,7 @@ class TDialogs;
 namespace tallymere {
 class TFloatEdit;
 class TSpinButton;
+struct ReportInputs;
 } // namespace tallymere
 namespace Ui {
 class TMainForm;
@@ -43,6 +44,9 @@ public:
     bool ValuesMean() const;
     bool ValuesDiff() const;
     void AnalysisDescription(QString& Description) const;
+    // The window's part of the report, read from the controls now; throws a
+    // float field's conversion error for a text that is not a number.
+    tallymere::ReportInputs ReportValues();
 
     const TCalculatorState& State() const { return m_state; }
     TDialogs& Dialogs() const { return m_dialogs; }

@@ -1,6 +1,7 @@
-// Shows the real calculator window on the X display and saves a PNG of each of its pages.
+// Shows the real calculator window and its report dialog on the X display and saves a PNG of each.
 #include "calculator/main_form.h"
 #include "fake_dialogs.h"
+#include "report/report_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,23 +18,39 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(outDir);
     FakeDialogs dialogs;
     TMainForm form(dialogs, QApplication::applicationDirPath());
+    TfrmReport report(
+        dialogs, [&form] { return form.ReportValues(); },
+        [&form](QWidget* owner, const QString& path) { form.OpenWebPage(owner, path); }, &form);
+    form.SetReportDialog(&report);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fprintf(stderr, "the window was not shown\n");
         return 1;
     }
+    // What X shows, not what the widget believes it painted.
+    auto save = [&outDir](QWidget& window, const QString& name) {
+        const QPixmap shot = window.screen()->grabWindow(window.winId());
+        const QString file = outDir + QLatin1Char('/') + name;
+        if (!shot.save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(file));
+        return true;
+    };
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("pgcSettings"));
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
         QTest::qWait(200);
-        // What X shows, not what the widget believes it painted.
-        const QPixmap shot = form.screen()->grabWindow(form.winId());
-        const QString file = QStringLiteral("%1/page%2.png").arg(outDir).arg(page + 1);
-        if (!shot.save(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        if (!save(form, QStringLiteral("page%1.png").arg(page + 1)))
             return 1;
-        }
-        std::printf("%s\n", qPrintable(file));
     }
-    return 0;
+    // Shown as "Report..." shows it, without waiting in its modal loop.
+    report.open();
+    if (!QTest::qWaitForWindowExposed(&report)) {
+        std::fprintf(stderr, "the report dialog was not shown\n");
+        return 1;
+    }
+    QTest::qWait(200);
+    return save(report, QStringLiteral("report.png")) ? 0 : 1;
 }

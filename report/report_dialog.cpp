@@ -1,0 +1,162 @@
+// TfrmReport: its looks, the two file choosers and the OK action that writes the report.
+#include "report/report_dialog.h"
+
+#include "report/picture_filter.h"
+#include "ui_report_dialog.h"
+#include "widgets/dialogs.h"
+#include "widgets/guard.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QKeyEvent>
+#include <QSaveFile>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+const QString kExportFilter = QStringLiteral("Web pages (*.html *.htm);;All Files (*)");
+const QString kCssFilter = QStringLiteral("Cascading Style Sheets (*.css);;All Files (*)");
+
+QString FirstEntry(const QString& filter) {
+    return filter.section(QStringLiteral(";;"), 0, 0);
+}
+
+// The name the save dialog starts at before any file was accepted in it: the
+// title as a file name. A "/" would make it a folder.
+QString ProposedFileName(QString title) {
+    title.replace(QLatin1Char(' '), QLatin1Char('-'));
+    title.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return title + QStringLiteral(".html");
+}
+
+// A name typed without an extension is meant as a web page.
+QString WithDefaultSuffix(const QString& path) {
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QStringLiteral(".html");
+}
+
+} // namespace
+
+TfrmReport::TfrmReport(TDialogs& dialogs, InputsReader readInputs, PageOpener openPage,
+                       QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmReport>()), m_dialogs(dialogs),
+      m_readInputs(std::move(readInputs)), m_openPage(std::move(openPage)),
+      m_pictureFilter(tallymere::LoadablePictureFilter()),
+      m_exportFilter(FirstEntry(kExportFilter)), m_cssFile(QStringLiteral("default.css")),
+      m_cssFilter(FirstEntry(kCssFilter)), m_imageFile(QStringLiteral("default.jpg")),
+      m_imageFilter(FirstEntry(m_pictureFilter)) {
+    ui->setupUi(this);
+
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(387, 208);
+    // Where the dialog first opens; afterwards wherever the user left it.
+    move(307, 311);
+
+    QPalette cream = palette();
+    cream.setColor(QPalette::Window, QColor(255, 251, 240));
+    setPalette(cream);
+    setAutoFillBackground(true);
+    // Designed in a Windows face; Liberation Sans has its metrics.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+    // The labels size themselves to their captions, from their designed corner.
+    for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    ui->chbOpenWebpage->setAccessibleName(ui->chbOpenWebpage->text());
+    ui->edtCSSFile->setFocus();
+
+    connect(ui->spbOK, &QToolButton::clicked, this, [this] { Guarded([this] { spbOKClick(); }); });
+    connect(ui->spbCancel, &QToolButton::clicked, this,
+            [this] { Guarded([this] { spbCancelClick(); }); });
+    connect(ui->SpeedButton1, &QToolButton::clicked, this,
+            [this] { Guarded([this] { SpeedButton1Click(); }); });
+    connect(ui->SpeedButton2, &QToolButton::clicked, this,
+            [this] { Guarded([this] { SpeedButton2Click(); }); });
+}
+
+TfrmReport::~TfrmReport() = default;
+
+template <typename Handler> void TfrmReport::Guarded(Handler&& handler) {
+    RunGuarded(m_dialogs, this, std::forward<Handler>(handler));
+}
+
+void TfrmReport::keyPressEvent(QKeyEvent* event) {
+    // No default or cancel button: Enter and Escape do nothing here, which
+    // QDialog would turn into accept and reject.
+    QWidget::keyPressEvent(event);
+}
+
+void TfrmReport::spbOKClick() {
+    if (m_exportFile.isEmpty())
+        m_exportFile = ProposedFileName(ui->edtTitle->text());
+    QString filter = m_exportFilter;
+    const std::optional<QString> chosen =
+        m_dialogs.SaveFileName(this, m_exportFile, kExportFilter, filter);
+    if (!chosen) {
+        // Nothing written, so nothing to open.
+        reject();
+        return;
+    }
+    const QString path = WithDefaultSuffix(*chosen);
+    m_exportFile = path;
+    m_exportFilter = filter;
+
+    WriteReport(path);
+    // Closing comes after the opening, so that the browser starts (and any
+    // error box appears) while the dialog is still on screen; it closes even
+    // if the opening fails.
+    const auto close = qScopeGuard([this] { reject(); });
+    if (ui->chbOpenWebpage->isChecked())
+        m_openPage(this, path);
+}
+
+void TfrmReport::WriteReport(const QString& path) {
+    tallymere::ReportInputs inputs = m_readInputs();
+    inputs.Title = ui->edtTitle->text();
+    inputs.StylesheetBoxEmpty = ui->edtCSSFile->text().isEmpty();
+    inputs.ImageBoxEmpty = ui->edtImage->text().isEmpty();
+    inputs.StylesheetFileName = m_cssFile;
+    inputs.PictureFileName = m_imageFile;
+    const QStringList lines = tallymere::BuildReportPage(inputs);
+    ui->mmoExport->setPlainText(lines.join(QLatin1Char('\n')));
+
+    const QByteArray bytes = tallymere::EncodeReportPage(lines);
+    // QSaveFile replaces the file only once the whole page is written, so a
+    // failed write leaves an earlier report whole; it also refuses a
+    // write-protected file, though its folder would allow the replacement.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(("Cannot create file " + path).toStdString());
+}
+
+void TfrmReport::spbCancelClick() {
+    reject();
+}
+
+void TfrmReport::SpeedButton1Click() {
+    QString filter = m_cssFilter; // kept only when a file is accepted
+    if (const auto chosen = m_dialogs.OpenFileName(this, m_cssFile, kCssFilter, filter)) {
+        m_cssFile = *chosen;
+        m_cssFilter = filter;
+        ui->edtCSSFile->setText(*chosen);
+    }
+}
+
+void TfrmReport::SpeedButton2Click() {
+    QString filter = m_imageFilter;
+    if (const auto chosen = m_dialogs.OpenFileName(this, m_imageFile, m_pictureFilter, filter)) {
+        m_imageFile = *chosen;
+        m_imageFilter = filter;
+        ui->edtImage->setText(*chosen);
+    }
+}
