@@ -1,7 +1,9 @@
-// The calculator window driven through its real controls: start-up, analyses, corrections, links.
+// The calculator window through its real controls: start-up, analyses, corrections, links, report.
 #include "calculator/main_form.h"
 
 #include "fake_dialogs.h"
+#include "report/report_dialog.h"
+#include "report/report_page.h"
 #include "widgets/decimal_separator.h"
 #include "widgets/float_edit.h"
 #include "widgets/spin_button.h"
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using tallymere::TFloatEdit;
@@ -58,6 +61,26 @@ private:
     QTemporaryDir dir;
 };
 
+// The real report dialog, shown by "Report..." without a modal loop, so the test goes on.
+class ShownReport : public TfrmReport {
+  public:
+    using TfrmReport::TfrmReport;
+    std::function<void()> onShow; // runs as "Report..." shows the dialog
+    int exec() override {
+        if (onShow)
+            onShow();
+        open();
+        return 0;
+    }
+};
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
 } // namespace
 
 class MainFormTest : public QObject {
@@ -67,6 +90,7 @@ private:
     std::unique_ptr<ProgramDir> programDir;
     std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<TMainForm> form;
+    std::unique_ptr<ShownReport> report;
 
     void Start(const QStringList& leaveOut = {}) {
         form.reset();
@@ -88,10 +112,27 @@ private:
         QTest::keyClicks(edit, text);
     }
     void Apply(const QString& action);
+    // The window with its report dialog, joined as the program joins them.
+    void StartWithReport() {
+        report.reset();
+        Start();
+        report = std::make_unique<ShownReport>(
+            *dialogs, [this] { return form->ReportValues(); },
+            [this](QWidget* owner, const QString& path) { form->OpenWebPage(owner, path); });
+        form->SetReportDialog(report.get());
+    }
+    // Presses "Report...", then OK, and saves to path.
+    void WriteReport(const QString& path) {
+        Get<QToolButton>("spbReport")->click();
+        QVERIFY(report->isVisible());
+        dialogs->fileAnswers.push_back(path);
+        report->findChild<QToolButton*>(QStringLiteral("spbOK"))->click();
+    }
 
 private slots:
     void init() { tallymere::ResetDecimalSeparator(); }
     void cleanup() {
+        report.reset();
         form.reset();
         QLocale::setDefault(QLocale::c());
         tallymere::ResetDecimalSeparator();
@@ -119,6 +160,14 @@ private slots:
     void responseStoredAsFraction();
     void accessibleNames();
     void fixedWindow();
+    void reportRecomputes();
+    void reportAfterStartUp_data();
+    void reportAfterStartUp();
+    void reportNotANumber_data();
+    void reportNotANumber();
+    void reportValues_data();
+    void reportValues();
+    void reportValuesReadFields();
 };
 
 void MainFormTest::startUp_data() {
@@ -434,6 +483,174 @@ void MainFormTest::fixedWindow() {
     QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(form->windowTitle(), QStringLiteral("Tallymere"));
+}
+
+void MainFormTest::reportRecomputes() {
+    StartWithReport();
+    {
+        // A tick the window has not computed with yet.
+        const QSignalBlocker quiet(Get<QCheckBox>("chbCorrNonResponse"));
+        Get<QCheckBox>("chbCorrNonResponse")->setChecked(true);
+    }
+    QCOMPARE(Shown(), QStringLiteral("116"));
+    QString shownThen;
+    report->onShow = [&] { shownThen = Shown(); };
+    QSignalSpy computed(form.get(), &TMainForm::SampleSizeDetermined);
+    Get<QToolButton>("spbReport")->click();
+    QCOMPARE(computed.count(), 1);
+    QCOMPARE(shownThen, QStringLiteral("166"));
+    QVERIFY(report->isVisible());
+}
+
+void MainFormTest::reportAfterStartUp_data() {
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("opened") << true << QStringList();
+    QTest::newRow("no_application") << false << QStringList{"Error Nr: 31 in ShellExecute"};
+}
+
+void MainFormTest::reportAfterStartUp() {
+    QFETCH(bool, opens);
+    QFETCH(QStringList, boxes);
+    StartWithReport();
+    dialogs->openSucceeds = opens;
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("report.html"));
+    WriteReport(path);
+
+    tallymere::ReportInputs in;
+    in.Title = QStringLiteral("Sample Size Calculation");
+    in.StylesheetBoxEmpty = false;
+    in.ImageBoxEmpty = false;
+    in.StylesheetFileName = QStringLiteral("default.css");
+    in.PictureFileName = QStringLiteral("default.jpg");
+    in.SampleSizeText = QStringLiteral("116");
+    in.AnalysisDescription = QStringLiteral("Single mean or total estimation");
+    in.Alpha = 0.05L;
+    in.Tolerance = 0.3L;
+    in.Mean = 1;
+    in.StdDev = 1.5L;
+    in.PopulationSize = 10000;
+    in.ResponseRate = 70;
+    in.CorrSmallSampleSizes = true;
+    in.CorrSmallPopulations = true;
+    in.CorrExtremeProportions = true;
+    in.ValuesMean = true;
+    in.MakerSiteUrl = QStringLiteral(TALLYMERE_MAKER_SITE_URL);
+    const QByteArray page = ReadBytes(path);
+    QCOMPARE(page.count("\r\n"), 37);
+    QCOMPARE(page, tallymere::EncodeReportPage(tallymere::BuildReportPage(in)));
+
+    QVERIFY(!report->isVisible());
+    QCOMPARE(dialogs->opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(dialogs->BoxTexts(), boxes);
+    for (const FakeDialogs::Box& box : dialogs->boxes)
+        QCOMPARE(box.owner, report.get());
+}
+
+void MainFormTest::reportNotANumber_data() {
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("fails");
+    // clang-format off
+    const char* means = "";
+    const char* proportions = "click rgrMeansOrProportionsItem1";
+    const char* comparison = "click rgrSingleValueOrComparisonItem1";
+    QTest::newRow("alpha")      << means       << "fleAlpha"      << true;
+    QTest::newRow("tolerance")  << means       << "fleTolerance"  << true;
+    QTest::newRow("mean")       << means       << "fleMean"       << true;
+    QTest::newRow("std_dev")    << means       << "fleStdDev"     << true;
+    QTest::newRow("proportion") << proportions << "fleProportion" << true;
+    QTest::newRow("beta")       << comparison  << "fleBeta"       << true;
+    // Fields of another type of analysis are not on the page, so not read.
+    QTest::newRow("hidden_proportion") << means << "fleProportion" << false;
+    QTest::newRow("hidden_beta")       << means << "fleBeta"       << false;
+    // clang-format on
+}
+
+void MainFormTest::reportNotANumber() {
+    QFETCH(QString, actions);
+    QFETCH(QString, field);
+    QFETCH(bool, fails);
+    StartWithReport();
+    Apply(actions);
+    Get<QLineEdit>(field.toLatin1().constData())->setText(QStringLiteral("x"));
+    dialogs->boxes.clear(); // the window's own complaint about the field
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("report.html"));
+    WriteReport(path);
+    if (fails) {
+        QCOMPARE(dialogs->BoxTexts(), QStringList{"'x' is not a valid floating point value."});
+        QCOMPARE(dialogs->boxes[0].owner, report.get());
+        QVERIFY(report->isVisible());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(dialogs->opened.isEmpty());
+    } else {
+        QVERIFY(dialogs->boxes.isEmpty());
+        QVERIFY(QFile::exists(path));
+    }
+}
+
+void MainFormTest::reportValues_data() {
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("smallSampleTicked");
+    QTest::addColumn<bool>("valuesMean");
+    QTest::addColumn<bool>("valuesDiff");
+    // clang-format off
+    QTest::newRow("defaults")
+        << "" << "Single mean or total estimation" << true << true << false;
+    // The small-sample box is disabled for a comparison; its tick still counts.
+    QTest::newRow("mean_difference")
+        << "click rgrSingleValueOrComparisonItem1"
+        << "Detecting differences between two means or totals" << true << true << true;
+    QTest::newRow("unticked_mean_difference")
+        << "click chbCorrSmallSampleSizes; click rgrSingleValueOrComparisonItem1"
+        << "Detecting differences between two means or totals" << false << true << true;
+    QTest::newRow("single_proportion")
+        << "click rgrMeansOrProportionsItem1"
+        << "Single proportion estimation" << true << false << false;
+    QTest::newRow("proportion_difference")
+        << "click rgrMeansOrProportionsItem1; click rgrSingleValueOrComparisonItem1"
+        << "Detecting differences between two proportions" << true << false << true;
+    // clang-format on
+}
+
+void MainFormTest::reportValues() {
+    QFETCH(QString, actions);
+    QFETCH(QString, description);
+    QFETCH(bool, smallSampleTicked);
+    QFETCH(bool, valuesMean);
+    QFETCH(bool, valuesDiff);
+    Start();
+    Apply(actions);
+    const tallymere::ReportInputs in = form->ReportValues();
+    QCOMPARE(in.AnalysisDescription, description);
+    QCOMPARE(in.SampleSizeText, Shown());
+    QCOMPARE(in.CorrSmallSampleSizes, smallSampleTicked);
+    QCOMPARE(in.ValuesMean, valuesMean);
+    QCOMPARE(in.ValuesDiff, valuesDiff);
+    QCOMPARE(in.MakerSiteUrl, QStringLiteral(TALLYMERE_MAKER_SITE_URL));
+}
+
+void MainFormTest::reportValuesReadFields() {
+    Start();
+    Apply(QStringLiteral("type fleAlpha 0.050; type fleTolerance 20000; type fleStdDev 0; "
+                         "type spePopulationSize 2000000; click chbCorrNonResponse; "
+                         "type speResponse 65; click chbOneTailedTest; "
+                         "click chbCorrSmallPopulations"));
+    dialogs->boxes.clear();
+    const tallymere::ReportInputs in = form->ReportValues();
+    // Float fields as their Value reads them, held to their ranges; the
+    // population as typed, not yet held to its range.
+    QVERIFY(in.Alpha == 0.05L);
+    QVERIFY(in.Tolerance == 10000);
+    QVERIFY(in.StdDev == 0.001L);
+    QCOMPARE(in.PopulationSize, 2000000);
+    QCOMPARE(in.ResponseRate, 65);
+    QVERIFY(in.OneTailedTest);
+    QVERIFY(in.CorrNonResponse);
+    QVERIFY(!in.CorrSmallPopulations);
 }
 
 QTEST_MAIN(MainFormTest)

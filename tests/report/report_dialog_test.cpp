@@ -248,14 +248,12 @@ void ReportDialogTest::writesPage() {
 void ReportDialogTest::firstProposal_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("proposed");
-    QTest::newRow("designed") << "Sample Size Calculation"
-                              << "Sample-Size-Calculation.html";
-    QTest::newRow("empty") << ""
-                           << ".html";
-    QTest::newRow("blanks") << "  "
-                            << "--.html";
-    QTest::newRow("slash") << "Survey 2024/25"
-                           << "Survey-2024-25.html";
+    // clang-format off
+    QTest::newRow("designed") << "Sample Size Calculation" << "Sample-Size-Calculation.html";
+    QTest::newRow("empty")    << ""                        << ".html";
+    QTest::newRow("blanks")   << "  "                      << "--.html";
+    QTest::newRow("slash")    << "Survey 2024/25"          << "Survey-2024-25.html";
+    // clang-format on
 }
 
 void ReportDialogTest::firstProposal() {
@@ -271,14 +269,12 @@ void ReportDialogTest::firstProposal() {
 void ReportDialogTest::typedNameGetsSuffix_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no_extension") << "report"
-                                  << "report.html";
-    QTest::newRow("htm") << "report.htm"
-                         << "report.htm";
-    QTest::newRow("other_extension") << "report.txt"
-                                     << "report.txt";
-    QTest::newRow("dot_in_folder") << "a.d/report"
-                                   << "a.d/report.html";
+    // clang-format off
+    QTest::newRow("no_extension")    << "report"     << "report.html";
+    QTest::newRow("htm")             << "report.htm" << "report.htm";
+    QTest::newRow("other_extension") << "report.txt" << "report.txt";
+    QTest::newRow("dot_in_folder")   << "a.d/report" << "a.d/report.html";
+    // clang-format on
 }
 
 void ReportDialogTest::typedNameGetsSuffix() {
@@ -456,16 +452,12 @@ void ReportDialogTest::browseButtons_data() {
     QTest::addColumn<QString>("startsAt");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("link"); // how the page names the file
-    QTest::newRow("stylesheet") << "SpeedButton1"
-                                << "edtCSSFile"
-                                << "default.css"
-                                << "/srv/styles/site.css"
-                                << "href=\"site.css\"";
-    QTest::newRow("image") << "SpeedButton2"
-                           << "edtImage"
-                           << "default.jpg"
-                           << "/srv/pictures/logo.png"
-                           << "<IMG SRC=\"logo.png\">";
+    // clang-format off
+    QTest::newRow("stylesheet") << "SpeedButton1" << "edtCSSFile" << "default.css"
+                                << "/srv/styles/site.css" << "href=\"site.css\"";
+    QTest::newRow("image")      << "SpeedButton2" << "edtImage" << "default.jpg"
+                                << "/srv/pictures/logo.png" << "<IMG SRC=\"logo.png\">";
+    // clang-format on
 }
 
 void ReportDialogTest::browseButtons() {
@@ -511,17 +503,14 @@ void ReportDialogTest::boxes_data() {
     QTest::addColumn<bool>("cssBoxEmpty");
     QTest::addColumn<bool>("imageBoxEmpty");
     QTest::addColumn<int>("lines");
-    QTest::newRow("both_filled") << "default.css"
-                                 << "default.jpg" << false << false << 40;
-    QTest::newRow("both_empty") << ""
-                                << "" << true << true << 38;
-    QTest::newRow("stylesheet_empty") << ""
-                                      << "default.jpg" << true << false << 39;
-    QTest::newRow("blank_counts") << " "
-                                  << " " << false << false << 40;
+    // clang-format off
+    QTest::newRow("both_filled")      << "default.css" << "default.jpg" << false << false << 40;
+    QTest::newRow("both_empty")       << ""            << ""            << true  << true  << 38;
+    QTest::newRow("stylesheet_empty") << ""            << "default.jpg" << true  << false << 39;
+    QTest::newRow("blank_counts")     << " "           << " "           << false << false << 40;
     // A name typed by hand only says that there is a file; the dialog's file is linked.
-    QTest::newRow("typed_name") << "mine.css"
-                                << "mine.jpg" << false << false << 40;
+    QTest::newRow("typed_name")       << "mine.css"    << "mine.jpg"    << false << false << 40;
+    // clang-format on
 }
 
 void ReportDialogTest::boxes() {
