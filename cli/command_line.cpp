@@ -5,6 +5,8 @@
 
 #include <QCommandLineParser>
 
+#include <utility>
+
 namespace tallymere::cli {
 namespace {
 
@@ -37,6 +39,12 @@ void AddError(CommandLine& result, const std::string& message) {
     result.Text += '\n';
 }
 
+// Every text the page holds stands on lines of its own; a line break inside one would
+// split its row and shift every row after it.
+bool HasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -60,8 +68,33 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                        "whose header names the options above without their dashes, and writes "
                        "CSV. Empty cells and missing columns take the options' values."),
         QStringLiteral("file"));
+    const QCommandLineOption reportOption(
+        QStringLiteral("report"),
+        QStringLiteral("Also writes the window's HTML report of the scenario to file, replacing "
+                       "it whole (windows-1252, CR LF)."),
+        QStringLiteral("file"));
+    const ReportOptions reportDefaults;
+    const QCommandLineOption titleOption(
+        QStringLiteral("title"),
+        QStringLiteral("Title of the report, one line (default \"%1\").").arg(reportDefaults.Title),
+        QStringLiteral("text"));
+    const QCommandLineOption stylesheetOption(
+        QStringLiteral("stylesheet"),
+        QStringLiteral("Stylesheet the report links by file name, to be put beside it (default "
+                       "%1; empty for none).")
+            .arg(reportDefaults.Stylesheet),
+        QStringLiteral("name"));
+    const QCommandLineOption imageOption(
+        QStringLiteral("image"),
+        QStringLiteral("Picture the report shows by file name, to be put beside it (default %1; "
+                       "empty for none).")
+            .arg(reportDefaults.Image),
+        QStringLiteral("name"));
     parser.addOption(formatOption);
     parser.addOption(batchOption);
+    for (const QCommandLineOption* option :
+         {&reportOption, &titleOption, &stylesheetOption, &imageOption})
+        parser.addOption(*option);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -108,6 +141,33 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         if (request.Format != OutputFormat::Csv && parser.isSet(formatOption))
             AddError(result, "--batch always writes CSV; --format " +
                                  parser.value(formatOption).toStdString() + " does not apply");
+    }
+    if (parser.isSet(reportOption)) {
+        ReportOptions report;
+        report.Path = parser.value(reportOption);
+        if (report.Path.isEmpty())
+            AddError(result, "--report needs the name of the file to write");
+        if (request.BatchPath)
+            AddError(result, "--report writes the page of one scenario; it does not apply "
+                             "to --batch");
+        const std::pair<const QCommandLineOption*, QString*> texts[] = {
+            {&titleOption, &report.Title},
+            {&stylesheetOption, &report.Stylesheet},
+            {&imageOption, &report.Image}};
+        for (const auto& [option, text] : texts) {
+            if (!parser.isSet(*option))
+                continue;
+            *text = parser.value(*option);
+            if (HasLineBreak(*text))
+                AddError(result, "--" + option->names().constFirst().toStdString() +
+                                     " holds a line break; the report needs it on one line");
+        }
+        request.Report = report;
+    } else {
+        for (const QCommandLineOption* option : {&titleOption, &stylesheetOption, &imageOption})
+            if (parser.isSet(*option))
+                AddError(result, "--" + option->names().constFirst().toStdString() +
+                                     " applies only with --report");
     }
     if (result.Text.empty())
         result.What = CommandLine::Action::Run;

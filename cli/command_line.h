@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/output.h"
+#include "cli/report.h"
 #include "cli/scenario.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ namespace tallymere::cli {
 struct CliRequest {
     Scenario Inputs; // the single scenario, and the defaults of a batch's cells
     OutputFormat Format = OutputFormat::Text;
-    std::optional<QString> BatchPath; // "-" is standard input
+    std::optional<QString> BatchPath;    // "-" is standard input
+    std::optional<ReportOptions> Report; // single scenarios only
 };
 
 struct CommandLine {

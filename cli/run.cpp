@@ -5,9 +5,11 @@
 #include "cli/calculation.h"
 #include "cli/command_line.h"
 #include "cli/program_name.h"
+#include "cli/report.h"
 #include "engine/engine_error.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -29,6 +31,16 @@ int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {
     } catch (const EngineError& e) {
         Tell(err, e.what());
         return 1;
+    }
+    // The report comes first: a run whose report failed prints no result.
+    if (request.Report) {
+        const ReportInputs page =
+            ReportInputsFor(request.Inputs, QString::fromStdString(result.Shown), *request.Report);
+        if (!WriteReportFile(request.Report->Path, EncodeReportPage(BuildReportPage(page)))) {
+            Tell(err, "Cannot create file " +
+                          QFileInfo(request.Report->Path).absoluteFilePath().toStdString());
+            return 1;
+        }
     }
     if (!out.Write(FormatCalculation(result, request.Format)) || !out.Flush()) {
         Tell(err, "cannot write the result");

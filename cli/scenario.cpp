@@ -25,6 +25,7 @@ struct InputDef {
     double Scenario::*RealField = nullptr;
     std::int32_t Scenario::*WholeField = nullptr;
     bool Scenario::*SwitchField = nullptr;
+    Extended FieldValues::*FieldValue = nullptr; // reals: the field's value, not rounded
 };
 
 constexpr std::string_view kAnalysisNames[] = {"single-mean", "mean-difference",
@@ -36,17 +37,23 @@ const InputDef kInputs[kInputCount] = {
      "single-mean, mean-difference, single-proportion or proportion-difference", "Type of analysis",
      "single-mean"},
     {InputId::Alpha, "alpha", Kind::Real, 0.001L, 1.0L, "0.001 to 1",
-     "Probability of an error of the first kind", "0.05", &Scenario::Alpha},
+     "Probability of an error of the first kind", "0.05", &Scenario::Alpha, nullptr, nullptr,
+     &FieldValues::Alpha},
     {InputId::Beta, "beta", Kind::Real, 0.001L, 1.0L, "0.001 to 1",
-     "Probability of an error of the second kind (comparisons)", "0.2", &Scenario::Beta},
+     "Probability of an error of the second kind (comparisons)", "0.2", &Scenario::Beta, nullptr,
+     nullptr, &FieldValues::Beta},
     {InputId::Tolerance, "tolerance", Kind::Real, 0.01L, 10000.0L, "0.01 to 10000",
-     "Allowed deviation from the mean or proportion", "0.3", &Scenario::Tolerance},
+     "Allowed deviation from the mean or proportion", "0.3", &Scenario::Tolerance, nullptr, nullptr,
+     &FieldValues::Tolerance},
     {InputId::Mean, "mean", Kind::Real, -2147483648.0L, 2147483647.0L, "-2147483648 to 2147483647",
-     "Expected mean (used in no formula)", "1", &Scenario::Mean},
+     "Expected mean (used in no formula)", "1", &Scenario::Mean, nullptr, nullptr,
+     &FieldValues::Mean},
     {InputId::StdDev, "sd", Kind::Real, 0.001L, 2147483647.0L, "0.001 to 2147483647",
-     "Standard deviation (means)", "1.5", &Scenario::StdDev},
+     "Standard deviation (means)", "1.5", &Scenario::StdDev, nullptr, nullptr,
+     &FieldValues::StdDev},
     {InputId::Proportion, "proportion", Kind::Real, 0.01L, 0.99L, "0.01 to 0.99",
-     "Expected proportion (proportions)", "0.5", &Scenario::Proportion},
+     "Expected proportion (proportions)", "0.5", &Scenario::Proportion, nullptr, nullptr,
+     &FieldValues::Proportion},
     {InputId::Population, "population", Kind::Whole, 1, 1000000, "1 to 1000000", "Population size",
      "10000", nullptr, &Scenario::Population},
     {InputId::Response, "response", Kind::Whole, 1, 100, "1 to 100",
@@ -171,6 +178,7 @@ std::optional<std::string> ConvertInput(InputId id, std::string_view text, Scena
             return Failure(text, "is not a real number", def.Range);
         if (*value < def.Min || *value > def.Max)
             return Failure(text, "is out of range", def.Range);
+        scenario.Fields.*def.FieldValue = *value;
         scenario.*def.RealField = static_cast<double>(*value);
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/analysis_type.h"
+#include "engine/extended.h"
 #include "engine/sample_size.h"
 
 #include <array>
@@ -48,6 +49,17 @@ std::string_view InputDefaultText(InputId id);
 // One line for the help: what the input means and its default.
 std::string InputHelp(InputId id);
 
+// The real inputs as the window's float fields hold them: the extended values read from
+// their texts. The report shows these; the state, and so the engine, gets them as doubles.
+struct FieldValues {
+    Extended Alpha = 0.05L;
+    Extended Beta = 0.2L;
+    Extended Tolerance = 0.3L;
+    Extended Mean = 1.0L;
+    Extended StdDev = 1.5L;
+    Extended Proportion = 0.5L;
+};
+
 // The window's start-up values; the switches are its check boxes.
 struct Scenario {
     TAnalysisType Analysis = atSingleMean;
@@ -64,14 +76,15 @@ struct Scenario {
     bool NonResponse = false;
     bool ExtremeProportions = true;
     bool OneTailed = false;
+    FieldValues Fields;
 };
 
 // Converts text into the scenario's value for id. Reals take the float field's grammar
 // with "." and are held to the field's range (checked on the extended value, as the field
-// clamps it, then rounded to double as the window stores it); whole numbers are decimal
-// digits with an optional sign and spaces around. On failure the scenario is left alone
-// and the reason comes back, naming the text and the range but not the input:
-// "'5' is out of range (0.001 to 1)".
+// clamps it); the extended value goes into Fields and its double into the state's field.
+// Whole numbers are decimal digits with an optional sign and spaces around. On failure the
+// scenario is left alone and the reason comes back, naming the text and the range but not
+// the input: "'5' is out of range (0.001 to 1)".
 std::optional<std::string> ConvertInput(InputId id, std::string_view text, Scenario& scenario);
 
 // What the window hands the engine for these inputs: Ready, the response as percent / 100,

@@ -78,6 +78,27 @@ TEST(Program, BatchFromAFileWithSpacesInItsPath) {
     EXPECT_EQ(r.err, "");
 }
 
+// The title comes through argv as UTF-8 and leaves as windows-1252 with references.
+TEST(Program, WritesTheReport) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("my report; $(x).html"));
+    const Outcome r = Start({"--report", path, "--title", QStringLiteral("Größe € Ω")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "116\n");
+    EXPECT_EQ(r.err, "");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("<html><head><meta http-equiv=\"Content-Type\""));
+    EXPECT_TRUE(bytes.endsWith("\r\n</body></html>\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 37);
+    EXPECT_NE(bytes.indexOf("\r\nGr\xF6\xDF"
+                            "e \x80 &#937;\r\n"),
+              -1);
+    EXPECT_NE(bytes.indexOf("\r\n116\r\n"), -1);
+}
+
 TEST(Program, VersionAndHelp) {
     EXPECT_EQ(Start({"--version"}).out, "tallymere-cli " TALLYMERE_TEST_VERSION "\n");
     const Outcome help = Start({"--help"});

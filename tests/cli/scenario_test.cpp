@@ -202,6 +202,7 @@ TEST(InputTable, DefaultTextsGiveTheDefaultScenario) {
     converted.Population = converted.ResponsePercent = 0;
     converted.SmallSample = converted.SmallPopulation = converted.ExtremeProportions = false;
     converted.NonResponse = converted.OneTailed = true;
+    converted.Fields = FieldValues{0, 0, 0, 0, 0, 0};
     for (const InputId id : AllInputs())
         ASSERT_FALSE(ConvertInput(id, InputDefaultText(id), converted)) << InputName(id);
     const Scenario defaults;
@@ -219,6 +220,13 @@ TEST(InputTable, DefaultTextsGiveTheDefaultScenario) {
     EXPECT_EQ(converted.NonResponse, defaults.NonResponse);
     EXPECT_EQ(converted.ExtremeProportions, defaults.ExtremeProportions);
     EXPECT_EQ(converted.OneTailed, defaults.OneTailed);
+    // The fields' own values, which the report shows unrounded.
+    EXPECT_EQ(converted.Fields.Alpha, defaults.Fields.Alpha);
+    EXPECT_EQ(converted.Fields.Beta, defaults.Fields.Beta);
+    EXPECT_EQ(converted.Fields.Tolerance, defaults.Fields.Tolerance);
+    EXPECT_EQ(converted.Fields.Mean, defaults.Fields.Mean);
+    EXPECT_EQ(converted.Fields.StdDev, defaults.Fields.StdDev);
+    EXPECT_EQ(converted.Fields.Proportion, defaults.Fields.Proportion);
 }
 
 struct SmallSampleCase {
