@@ -3,6 +3,7 @@
 
 #include "engine/number_text.h"
 #include "ui_main_form.h"
+#include "widgets/design_fonts.h"
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
 #include "widgets/float_edit.h"
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QMouseEvent>
+#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 
@@ -22,27 +24,13 @@ using tallymere::TSpinButton;
 
 namespace {
 
-QFont PixelFont(const QString& family, int pixels, QFont::Weight weight = QFont::Normal) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-// The window is designed in Windows faces; these metric-compatible faces
-// keep every caption inside its designed box.
-void SubstituteFonts() {
-    static const bool done = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-        QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
-                                   {QStringLiteral("Liberation Sans Narrow")});
-        QFont::insertSubstitutions(QStringLiteral("Arial Black"),
-                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-        return true;
-    }();
-    (void)done;
+// Fixing the format spares loading every image plugin to guess it, which
+// would cost the start-up more than the decoding itself. A picture that
+// cannot be read gives an empty pixmap.
+QPixmap LoadJpeg(const QString& path) {
+    QImageReader reader(path, "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace
@@ -73,7 +61,6 @@ TMainForm::TMainForm(TDialogs& dialogs, QString programDir, QWidget* parent)
       m_programDir(std::move(programDir)), m_listener(std::make_unique<Listener>(*this)) {
     if (!m_programDir.endsWith(QLatin1Char('/')))
         m_programDir += QLatin1Char('/');
-    SubstituteFonts();
     ui->setupUi(this);
     SetUpLooks();
 
@@ -109,10 +96,9 @@ void TMainForm::SetUpLooks() {
     cream.setColor(QPalette::Window, QColor(255, 251, 240));
     setPalette(cream);
     setAutoFillBackground(true);
-    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(tallymere::DesignFont(tallymere::DesignFace::SansSerif, 11));
 
     for (QLabel* link : {ui->Label1, ui->Label2}) {
-        link->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
         QPalette blue = link->palette();
         blue.setColor(QPalette::WindowText, Qt::blue);
         link->setPalette(blue);
@@ -120,17 +106,17 @@ void TMainForm::SetUpLooks() {
         link->setAccessibleName(link->text());
     }
 
-    ui->lblSampleSize->setFont(PixelFont(QStringLiteral("Arial Black"), 27, QFont::Black));
+    ui->lblSampleSize->setFont(tallymere::DesignFont(tallymere::DesignFace::Black, 27));
     QPalette white = ui->lblSampleSize->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     ui->lblSampleSize->setPalette(white);
     ui->lblSampleSize->setAttribute(Qt::WA_TranslucentBackground);
 
-    ui->mmoExample->setFont(PixelFont(QStringLiteral("Arial Narrow"), 11));
+    ui->mmoExample->setFont(tallymere::DesignFont(tallymere::DesignFace::Narrow, 11));
 
     // A picture that cannot be read leaves its box empty; the calculator works on.
-    ui->Image1->setPixmap(QPixmap(m_programDir + QStringLiteral("banner.jpg")));
-    ui->Image2->setPixmap(QPixmap(m_programDir + QStringLiteral("result.jpg")));
+    ui->Image1->setPixmap(LoadJpeg(m_programDir + QStringLiteral("banner.jpg")));
+    ui->Image2->setPixmap(LoadJpeg(m_programDir + QStringLiteral("result.jpg")));
 
     for (QWidget* hidden : {static_cast<QWidget*>(ui->lblVar), static_cast<QWidget*>(ui->lblConf),
                             static_cast<QWidget*>(ui->lblTol), static_cast<QWidget*>(ui->Label19),

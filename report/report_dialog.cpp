@@ -3,6 +3,7 @@
 
 #include "report/picture_filter.h"
 #include "ui_report_dialog.h"
+#include "widgets/design_fonts.h"
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
 
@@ -47,10 +48,9 @@ TfrmReport::TfrmReport(TDialogs& dialogs, InputsReader readInputs, PageOpener op
                        QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmReport>()), m_dialogs(dialogs),
       m_readInputs(std::move(readInputs)), m_openPage(std::move(openPage)),
-      m_pictureFilter(tallymere::LoadablePictureFilter()),
       m_exportFilter(FirstEntry(kExportFilter)), m_cssFile(QStringLiteral("default.css")),
       m_cssFilter(FirstEntry(kCssFilter)), m_imageFile(QStringLiteral("default.jpg")),
-      m_imageFilter(FirstEntry(m_pictureFilter)) {
+      m_imageFilter() {
     ui->setupUi(this);
 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -63,12 +63,7 @@ TfrmReport::TfrmReport(TDialogs& dialogs, InputsReader readInputs, PageOpener op
     cream.setColor(QPalette::Window, QColor(255, 251, 240));
     setPalette(cream);
     setAutoFillBackground(true);
-    // Designed in a Windows face; Liberation Sans has its metrics.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(tallymere::DesignFont(tallymere::DesignFace::SansSerif, 11));
     // The labels size themselves to their captions, from their designed corner.
     for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})
         label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
@@ -153,6 +148,11 @@ void TfrmReport::SpeedButton1Click() {
 }
 
 void TfrmReport::SpeedButton2Click() {
+    // Asking Qt for every picture kind loads all its image plugins: not at start-up.
+    if (m_pictureFilter.isEmpty()) {
+        m_pictureFilter = tallymere::LoadablePictureFilter();
+        m_imageFilter = FirstEntry(m_pictureFilter);
+    }
     QString filter = m_imageFilter;
     if (const auto chosen = m_dialogs.OpenFileName(this, m_imageFile, m_pictureFilter, filter)) {
         m_imageFile = *chosen;

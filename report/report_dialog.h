@@ -53,7 +53,7 @@ class TfrmReport : public QDialog {
     TDialogs& m_dialogs;
     InputsReader m_readInputs;
     PageOpener m_openPage;
-    const QString m_pictureFilter;
+    QString m_pictureFilter; // built at the first use of the picture dialog
     // What each file dialog starts at next time: its last accepted file and filter.
     QString m_exportFile;
     QString m_exportFilter;
