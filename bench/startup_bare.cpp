@@ -1,5 +1,7 @@
 // A bare Qt window of the calculator's size that quits once shown: the baseline for start-up.
+// With "--label" it shows one line of text, so it pays for the font database too.
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -7,6 +9,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.setFixedSize(692, 404);
+    if (argc > 1 && QByteArray(argv[1]) == "--label")
+        (new QLabel(QStringLiteral("Tallymere"), &window))->move(8, 8);
     window.show();
     QTimer::singleShot(0, &app, &QApplication::quit);
     return QApplication::exec();

@@ -61,6 +61,7 @@ TMainForm::TMainForm(TDialogs& dialogs, QString programDir, QWidget* parent)
       m_programDir(std::move(programDir)), m_listener(std::make_unique<Listener>(*this)) {
     if (!m_programDir.endsWith(QLatin1Char('/')))
         m_programDir += QLatin1Char('/');
+    SetUpWindow();
     ui->setupUi(this);
     SetUpLooks();
 
@@ -87,7 +88,9 @@ TMainForm::TMainForm(TDialogs& dialogs, QString programDir, QWidget* parent)
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::SetUpLooks() {
+// Before the controls exist, so they are built with the window's font and
+// colours instead of being told of a change one by one.
+void TMainForm::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(692, 404);
@@ -97,7 +100,9 @@ void TMainForm::SetUpLooks() {
     setPalette(cream);
     setAutoFillBackground(true);
     setFont(tallymere::DesignFont(tallymere::DesignFace::SansSerif, 11));
+}
 
+void TMainForm::SetUpLooks() {
     for (QLabel* link : {ui->Label1, ui->Label2}) {
         QPalette blue = link->palette();
         blue.setColor(QPalette::WindowText, Qt::blue);

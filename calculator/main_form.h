@@ -68,6 +68,7 @@ private:
     void ApplyDesignedValues();
     void ConnectHandlers();
     void FormCreate();
+    void SetUpWindow();
     void SetUpLooks();
 
     // Handlers.
