@@ -68,7 +68,8 @@ private:
         fileDialogs.append({owner, save, fileName, filter, selectedFilter});
         if (fileAnswers.empty())
             return std::nullopt;
-        auto answer = fileAnswers.front();
+        std::optional<QString> answer;
+        answer.swap(fileAnswers.front());
         fileAnswers.pop_front();
         return answer;
     }
