@@ -2,6 +2,7 @@
 #include "calculator/main_form.h"
 
 #include "fake_dialogs.h"
+#include "test_files.h"
 #include "report/report_dialog.h"
 #include "report/report_page.h"
 #include "widgets/decimal_separator.h"
@@ -73,13 +74,6 @@ class ShownReport : public TfrmReport {
         return 0;
     }
 };
-
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 } // namespace
 

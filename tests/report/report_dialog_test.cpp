@@ -3,6 +3,7 @@
 #include "report/report_dialog.h"
 
 #include "fake_dialogs.h"
+#include "test_files.h"
 #include "widgets/conversion_error.h"
 
 #include <QCheckBox>
@@ -69,13 +70,6 @@ ReportInputs WindowValues() {
     in.ValuesDiff = true;
     in.MakerSiteUrl = QStringLiteral("https://tallymere.example.org");
     return in;
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 } // namespace
