@@ -3,11 +3,15 @@
 
 #include "recording_listener.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 using namespace tallymere;
 
 namespace {
+
+using tallymere::test::PrintTo; // found with the rows, by argument lookup
 
 constexpr double kAlpha = 0.05, kBeta = 0.2, kTolerance = 0.3, kStdDev = 1.5, kProportion = 0.5;
 

@@ -3,6 +3,8 @@
 
 #include "engine/engine_error.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 using namespace tallymere;
 
 namespace {
+
+using tallymere::test::PrintTo; // found with the rows, by argument lookup
 
 struct KupperCase {
     const char* name;

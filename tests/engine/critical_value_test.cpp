@@ -3,12 +3,16 @@
 
 #include "recording_listener.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 using tallymere::CriticalValue;
 using tallymere::InterpolateLine;
 
 namespace {
+
+using tallymere::test::PrintTo; // found with the rows, by argument lookup
 
 struct CriticalCase {
     const char* name;

@@ -1,6 +1,8 @@
 // Parsing and formatting of reals: the accepted grammar and every format.
 #include "engine/number_text.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,8 @@
 using namespace tallymere;
 
 namespace {
+
+using tallymere::test::PrintTo; // found with the rows, by argument lookup
 
 struct ParseCase {
     const char* name;

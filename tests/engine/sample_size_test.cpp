@@ -4,6 +4,8 @@
 #include "engine/engine_error.h"
 #include "recording_listener.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +13,8 @@
 using namespace tallymere;
 
 namespace {
+
+using tallymere::test::PrintTo; // found with the rows, by argument lookup
 
 SampleSizeInputs Defaults() {
     SampleSizeInputs in;
