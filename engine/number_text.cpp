@@ -238,11 +238,17 @@ std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
 std::string FormatCeiling(double value) {
     if (!std::isfinite(value))
         return NonFinite(value);
-    const double c = std::ceil(value) + 0.0; // no "-0"
     char buf[400];
-    if (std::fabs(c) < 9.2e18)
-        return std::to_string(static_cast<std::int64_t>(c));
-    auto res = std::to_chars(buf, buf + sizeof buf, c, std::chars_format::fixed, 0);
+    // Shown on every keystroke: whole numbers in the 64-bit range take the
+    // short integer path (truncation, then up by one for a fraction).
+    if (std::fabs(value) < 9.2e18) {
+        std::int64_t whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) < value)
+            ++whole;
+        const auto res = std::to_chars(buf, buf + sizeof buf, whole);
+        return std::string(buf, res.ptr);
+    }
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::ceil(value), std::chars_format::fixed, 0);
     return std::string(buf, res.ptr);
 }
 
