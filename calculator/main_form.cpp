@@ -111,7 +111,7 @@ void TMainForm::SetUpLooks() {
         link->setAccessibleName(link->text());
     }
 
-    ui->lblSampleSize->setFont(tallymere::DesignFont(tallymere::DesignFace::Black, 27));
+    ui->lblSampleSize->setFont(tallymere::DesignFont(tallymere::DesignFace::Black, kResultPixelSize));
     QPalette white = ui->lblSampleSize->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     ui->lblSampleSize->setPalette(white);

@@ -68,6 +68,7 @@ private:
     void ApplyDesignedValues();
     void ConnectHandlers();
     void FormCreate();
+    void FitResultFont();
     void SetUpWindow();
     void SetUpLooks();
 
@@ -91,6 +92,8 @@ private:
     void spbReportClick();
 
     template <typename Handler> void Guarded(Handler&& handler);
+
+    static constexpr int kResultPixelSize = 27;
 
     std::unique_ptr<Ui::TMainForm> ui;
     TCalculatorState m_state{};

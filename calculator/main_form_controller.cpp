@@ -4,9 +4,11 @@
 #include "engine/sample_size.h"
 #include "ui_main_form.h"
 #include "widgets/float_edit.h"
+#include "widgets/design_fonts.h"
 #include "widgets/spin_edit.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 
 void TMainForm::DetermineTypeOfAnalysis() {
     const bool means = ui->rgrMeansOrProportionsItem0->isChecked();
@@ -41,8 +43,21 @@ void TMainForm::DetermineSampleSize() {
         const QString text = QString::fromStdString(*shown);
         ui->lblSampleSize->setText(text);
         ui->lblSampleSize->setAccessibleName(text);
+        FitResultFont();
     }
     emit SampleSizeDetermined();
+}
+
+void TMainForm::FitResultFont() {
+    // The label keeps its size; a number too wide for the designed face is
+    // shown smaller rather than cut at both sides (10000 would read "000").
+    QLabel* label = ui->lblSampleSize;
+    QFont font = tallymere::DesignFont(tallymere::DesignFace::Black, kResultPixelSize);
+    const QString text = label->text();
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    if (font != label->font())
+        label->setFont(font);
 }
 
 bool TMainForm::ValuesMean() const { return ui->rgrMeansOrProportionsItem0->isChecked(); }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -153,6 +154,7 @@ private slots:
     void populationFieldClampsOnLeaving();
     void responseStoredAsFraction();
     void accessibleNames();
+    void wideResultStaysWhole();
     void fixedWindow();
     void reportRecomputes();
     void reportAfterStartUp_data();
@@ -468,6 +470,19 @@ void MainFormTest::accessibleNames() {
     for (auto* button : form->findChildren<QAbstractButton*>())
         QVERIFY2(!button->accessibleName().isEmpty() || button->text().size() > 1,
                  qPrintable(button->objectName()));
+}
+
+void MainFormTest::wideResultStaysWhole() {
+    Start();
+    Apply(QStringLiteral("type spePopulationSize 1000000; click chbCorrSmallPopulations; "
+                         "type fleStdDev 1000"));
+    auto* label = Get<QLabel>("lblSampleSize");
+    QCOMPARE(label->text(), QStringLiteral("1000000"));
+    QCOMPARE(label->size(), QSize(73, 41));
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width());
+    Type("fleStdDev", QStringLiteral("1.5"));
+    QCOMPARE(label->text(), QStringLiteral("117"));
+    QCOMPARE(label->font().pixelSize(), 27);
 }
 
 void MainFormTest::fixedWindow() {
