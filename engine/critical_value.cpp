@@ -4,12 +4,13 @@
 #include "engine/extended.h"
 
 #include <array>
+#include <cstdint>
 
 namespace tallymere {
 namespace {
 
 struct Anchor {
-    int index;
+    double index;
     double z;
 };
 
@@ -31,6 +32,21 @@ constexpr std::array<Anchor, 14> kAnchors{{
     {800, 0.25},
     {999, 0.0},
 }};
+
+// Indices 0, 1 and 2 are single entries, not on any line.
+constexpr std::array<double, 3> kSingleEntries{3.48, 3.33, 3.1};
+
+// For each index from 3 to 999, the anchor that ends its segment.
+constexpr std::array<std::uint8_t, 1000> kSegmentEnd = [] {
+    std::array<std::uint8_t, 1000> end{};
+    std::size_t anchor = 1;
+    for (int i = 3; i < 1000; ++i) {
+        while (i > kAnchors[anchor].index)
+            ++anchor;
+        end[i] = static_cast<std::uint8_t>(anchor);
+    }
+    return end;
+}();
 
 } // namespace
 
@@ -58,23 +74,14 @@ double CriticalValue(double probability, bool oneTailed, EngineListener* listene
     const Extended index = RoundHalfEven(scaled);
     if (!(index >= 0) || index >= 1000) // also catches NaN
         return 0.0;
-    // Compared as reals: converting to int would cost a control-word switch
-    // on the x87 unit in this hot path.
-    if (index == 0)
-        return 3.48;
-    if (index == 1)
-        return 3.33;
-    if (index == 2)
-        return 3.1;
-    for (std::size_t i = 1; i < kAnchors.size(); ++i) {
-        if (index <= kAnchors[i].index) {
-            const Anchor& left = kAnchors[i - 1];
-            const Anchor& right = kAnchors[i];
-            return InterpolateLine(static_cast<double>(index), left.index, right.index, left.z,
-                                   right.z, listener);
-        }
-    }
-    return 0.0; // unreachable: 999 is the last anchor
+    // Whole and below 1000, so exact as a double; the SSE conversion from
+    // there spares the x87 unit a control-word switch on every keystroke.
+    const int i = static_cast<int>(static_cast<double>(index));
+    if (i <= 2)
+        return kSingleEntries[i];
+    const Anchor& right = kAnchors[kSegmentEnd[i]];
+    const Anchor& left = kAnchors[kSegmentEnd[i] - 1u];
+    return InterpolateLine(i, left.index, right.index, left.z, right.z, listener);
 }
 
 } // namespace tallymere
