@@ -18,7 +18,8 @@ int main(int argc, char* argv[]) {
     TMainForm mainForm(dialogs, QApplication::applicationDirPath());
     // Hidden until "Report..."; it keeps its settings for the whole run.
     TfrmReport frmReport(
-        dialogs, [&mainForm] { return mainForm.ReportValues(); },
+        dialogs,
+        [&mainForm] { return mainForm.ReportValues(); },
         [&mainForm](QWidget* owner, const QString& path) { mainForm.OpenWebPage(owner, path); },
         &mainForm);
     mainForm.SetReportDialog(&frmReport);

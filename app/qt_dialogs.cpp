@@ -9,23 +9,29 @@ void TQtDialogs::Message(QWidget* owner, const QString& title, const QString& te
     QMessageBox box(icon == Icon::Critical      ? QMessageBox::Critical
                     : icon == Icon::Information ? QMessageBox::Information
                                                 : QMessageBox::NoIcon,
-                    title, text, QMessageBox::Ok, owner);
+                    title,
+                    text,
+                    QMessageBox::Ok,
+                    owner);
     box.exec();
 }
 
-std::optional<QString> TQtDialogs::SaveFileName(QWidget* owner, const QString& fileName,
-                                                 const QString& filter, QString& selectedFilter) {
+std::optional<QString> TQtDialogs::SaveFileName(QWidget* owner,
+                                                const QString& fileName,
+                                                const QString& filter,
+                                                QString& selectedFilter) {
     // No question before replacing: the caller's own choice, as documented.
-    const QString path = QFileDialog::getSaveFileName(owner, QString(), fileName, filter,
-                                                      &selectedFilter,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(
+        owner, QString(), fileName, filter, &selectedFilter, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
     return path;
 }
 
-std::optional<QString> TQtDialogs::OpenFileName(QWidget* owner, const QString& fileName,
-                                                 const QString& filter, QString& selectedFilter) {
+std::optional<QString> TQtDialogs::OpenFileName(QWidget* owner,
+                                                const QString& fileName,
+                                                const QString& filter,
+                                                QString& selectedFilter) {
     const QString path =
         QFileDialog::getOpenFileName(owner, QString(), fileName, filter, &selectedFilter);
     if (path.isEmpty())
@@ -33,4 +39,6 @@ std::optional<QString> TQtDialogs::OpenFileName(QWidget* owner, const QString& f
     return path;
 }
 
-bool TQtDialogs::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool TQtDialogs::OpenUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}

@@ -4,11 +4,15 @@
 #include "widgets/dialogs.h"
 
 class TQtDialogs : public TDialogs {
-public:
+  public:
     void Message(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
-    std::optional<QString> SaveFileName(QWidget* owner, const QString& fileName,
-                                        const QString& filter, QString& selectedFilter) override;
-    std::optional<QString> OpenFileName(QWidget* owner, const QString& fileName,
-                                        const QString& filter, QString& selectedFilter) override;
+    std::optional<QString> SaveFileName(QWidget* owner,
+                                        const QString& fileName,
+                                        const QString& filter,
+                                        QString& selectedFilter) override;
+    std::optional<QString> OpenFileName(QWidget* owner,
+                                        const QString& fileName,
+                                        const QString& filter,
+                                        QString& selectedFilter) override;
     bool OpenUrl(const QUrl& url) override;
 };

@@ -51,8 +51,8 @@ class GeneratedRows : public ByteSource {
 
     // analysis,0.aaa,0.bb,0.tt,sd.ddd,0.pp,population,response,non-response,one-tailed
     void AddRow() {
-        static const char* const kAnalyses[] = {"single-mean", "mean-difference",
-                                                "single-proportion", "proportion-difference"};
+        static const char* const kAnalyses[] = {
+            "single-mean", "mean-difference", "single-proportion", "proportion-difference"};
         pending_ += kAnalyses[made_ % 4];
         pending_ += ",0.";
         Digits(Next(999) + 1, 3);

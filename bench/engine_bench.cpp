@@ -49,8 +49,12 @@ void Compute(benchmark::State& state, bool withListener) {
     }
 }
 
-void BM_WithDiagnostics(benchmark::State& state) { Compute(state, true); }
-void BM_WithoutListener(benchmark::State& state) { Compute(state, false); }
+void BM_WithDiagnostics(benchmark::State& state) {
+    Compute(state, true);
+}
+void BM_WithoutListener(benchmark::State& state) {
+    Compute(state, false);
+}
 
 BENCHMARK(BM_WithDiagnostics)->DenseRange(atSingleMean, atProportionDifference);
 BENCHMARK(BM_WithoutListener)->DenseRange(atSingleMean, atProportionDifference);

@@ -13,8 +13,10 @@ int main(int argc, char* argv[]) {
     TMainForm form(dialogs, QApplication::applicationDirPath());
     // Created at start as the program does, so its cost is part of the time.
     TfrmReport report(
-        dialogs, [&form] { return form.ReportValues(); },
-        [&form](QWidget* owner, const QString& path) { form.OpenWebPage(owner, path); }, &form);
+        dialogs,
+        [&form] { return form.ReportValues(); },
+        [&form](QWidget* owner, const QString& path) { form.OpenWebPage(owner, path); },
+        &form);
     form.SetReportDialog(&report);
     form.show();
     QTimer::singleShot(0, &app, &QApplication::quit); // runs after the first paint is queued

@@ -5,8 +5,8 @@
 #include "ui_main_form.h"
 #include "widgets/design_fonts.h"
 #include "widgets/dialogs.h"
-#include "widgets/guard.h"
 #include "widgets/float_edit.h"
+#include "widgets/guard.h"
 #include "widgets/spin_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/stepping.h"
@@ -14,8 +14,8 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QFont>
-#include <QMouseEvent>
 #include <QImageReader>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 
@@ -37,11 +37,12 @@ QPixmap LoadJpeg(const QString& path) {
 
 // Shows the engine's messages and writes its diagnostics into the hidden labels.
 class TMainForm::Listener : public tallymere::EngineListener {
-public:
+  public:
     explicit Listener(TMainForm& form) : m_form(form) {}
 
     void ShowMessage(std::string_view message) override {
-        m_form.m_dialogs.Message(&m_form, QStringLiteral("Tallymere"),
+        m_form.m_dialogs.Message(&m_form,
+                                 QStringLiteral("Tallymere"),
                                  QString::fromUtf8(message.data(), qsizetype(message.size())),
                                  TDialogs::Icon::None);
     }
@@ -52,7 +53,7 @@ public:
         m_form.ui->lblTol->setText(QString::fromStdString(tallymere::FormatDiagnostic(tolerance)));
     }
 
-private:
+  private:
     TMainForm& m_form;
 };
 
@@ -111,7 +112,8 @@ void TMainForm::SetUpLooks() {
         link->setAccessibleName(link->text());
     }
 
-    ui->lblSampleSize->setFont(tallymere::DesignFont(tallymere::DesignFace::Black, kResultPixelSize));
+    ui->lblSampleSize->setFont(
+        tallymere::DesignFont(tallymere::DesignFace::Black, kResultPixelSize));
     QPalette white = ui->lblSampleSize->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     ui->lblSampleSize->setPalette(white);
@@ -123,13 +125,20 @@ void TMainForm::SetUpLooks() {
     ui->Image1->setPixmap(LoadJpeg(m_programDir + QStringLiteral("banner.jpg")));
     ui->Image2->setPixmap(LoadJpeg(m_programDir + QStringLiteral("result.jpg")));
 
-    for (QWidget* hidden : {static_cast<QWidget*>(ui->lblVar), static_cast<QWidget*>(ui->lblConf),
-                            static_cast<QWidget*>(ui->lblTol), static_cast<QWidget*>(ui->Label19),
-                            static_cast<QWidget*>(ui->Label20), static_cast<QWidget*>(ui->Label21)})
+    for (QWidget* hidden : {static_cast<QWidget*>(ui->lblVar),
+                            static_cast<QWidget*>(ui->lblConf),
+                            static_cast<QWidget*>(ui->lblTol),
+                            static_cast<QWidget*>(ui->Label19),
+                            static_cast<QWidget*>(ui->Label20),
+                            static_cast<QWidget*>(ui->Label21)})
         hidden->hide();
 
-    for (auto* button : {ui->spbAlpha, ui->spbTolerance, ui->spbMean, ui->spbStdDev,
-                         ui->spbProportion, ui->spbBeta})
+    for (auto* button : {ui->spbAlpha,
+                         ui->spbTolerance,
+                         ui->spbMean,
+                         ui->spbStdDev,
+                         ui->spbProportion,
+                         ui->spbBeta})
         button->setFocusPolicy(Qt::NoFocus);
     ui->spbAlpha->SetFocusControl(ui->fleAlpha);
     ui->spbTolerance->SetFocusControl(ui->fleTolerance);
@@ -168,8 +177,9 @@ void TMainForm::ConnectHandlers() {
     onChecked(m_singleOrComparison, &TMainForm::rgrSingleValueOrComparisonClick);
 
     auto onChange = [this](auto* field, void (TMainForm::*handler)()) {
-        connect(field, &std::remove_pointer_t<decltype(field)>::OnChange, this,
-                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        connect(field, &std::remove_pointer_t<decltype(field)>::OnChange, this, [this, handler] {
+            Guarded([&] { (this->*handler)(); });
+        });
     };
     onChange(ui->fleAlpha, &TMainForm::fleAlphaChange);
     onChange(ui->fleBeta, &TMainForm::fleBetaChange);
@@ -181,8 +191,9 @@ void TMainForm::ConnectHandlers() {
     onChange(ui->speResponse, &TMainForm::speResponseChange);
 
     auto onToggle = [this](QCheckBox* box, void (TMainForm::*handler)()) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        connect(box, &QCheckBox::toggled, this, [this, handler] {
+            Guarded([&] { (this->*handler)(); });
+        });
     };
     onToggle(ui->chbCorrExtremeProportions, &TMainForm::chbCorrExtremeProportionsClick);
     onToggle(ui->chbOneTailedTest, &TMainForm::chbOneTailedTestClick);
@@ -202,27 +213,35 @@ void TMainForm::ConnectHandlers() {
     const QString valuesHelp = QStringLiteral("quickhelp-9.htm");
     const QString correctionsHelp = QStringLiteral("quickhelp-10.htm");
     const std::pair<QToolButton*, QString> helpButtons[] = {
-        {ui->SpeedButton5, typeOfAnalysisHelp}, {ui->SpeedButton1, valuesHelp},
-        {ui->SpeedButton3, valuesHelp},         {ui->SpeedButton2, valuesHelp},
-        {ui->SpeedButton4, valuesHelp},         {ui->SpeedButton6, correctionsHelp},
-        {ui->SpeedButton7, correctionsHelp},    {ui->SpeedButton8, correctionsHelp},
-        {ui->SpeedButton9, correctionsHelp},    {ui->SpeedButton10, correctionsHelp},
+        {ui->SpeedButton5, typeOfAnalysisHelp},
+        {ui->SpeedButton1, valuesHelp},
+        {ui->SpeedButton3, valuesHelp},
+        {ui->SpeedButton2, valuesHelp},
+        {ui->SpeedButton4, valuesHelp},
+        {ui->SpeedButton6, correctionsHelp},
+        {ui->SpeedButton7, correctionsHelp},
+        {ui->SpeedButton8, correctionsHelp},
+        {ui->SpeedButton9, correctionsHelp},
+        {ui->SpeedButton10, correctionsHelp},
     };
     for (const auto& [button, page] : helpButtons)
-        connect(button, &QToolButton::clicked, this,
-                [this, page] { Guarded([&] { OpenHelpPage(page); }); });
+        connect(button, &QToolButton::clicked, this, [this, page] {
+            Guarded([&] { OpenHelpPage(page); });
+        });
 
-    connect(ui->spbReport, &QToolButton::clicked, this,
-            [this] { Guarded([&] { spbReportClick(); }); });
+    connect(
+        ui->spbReport, &QToolButton::clicked, this, [this] { Guarded([&] { spbReportClick(); }); });
 }
 
 void TMainForm::ConnectStepping(TSpinButton* button, TFloatEdit* field) {
     // A failed step's error box deactivates the window, which ends a held
     // button's repetition.
-    connect(button, &TSpinButton::OnUpClick, this,
-            [this, field] { Guarded([&] { tallymere::StepUp(*field, m_state.StepSize); }); });
-    connect(button, &TSpinButton::OnDownClick, this,
-            [this, field] { Guarded([&] { tallymere::StepDown(*field, m_state.StepSize); }); });
+    connect(button, &TSpinButton::OnUpClick, this, [this, field] {
+        Guarded([&] { tallymere::StepUp(*field, m_state.StepSize); });
+    });
+    connect(button, &TSpinButton::OnDownClick, this, [this, field] {
+        Guarded([&] { tallymere::StepDown(*field, m_state.StepSize); });
+    });
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

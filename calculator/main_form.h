@@ -28,7 +28,7 @@ class TMainForm;
 class TMainForm : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // programDir: where the examples and help pages are (the executable's
     // folder in production); dialogs: boxes, file dialogs, opening targets.
     TMainForm(TDialogs& dialogs, QString programDir, QWidget* parent = nullptr);
@@ -54,15 +54,15 @@ public:
     // The dialog that the "Report..." button shows modally.
     void SetReportDialog(QDialog* dialog) { m_reportDialog = dialog; }
 
-signals:
+  signals:
     // After every call of DetermineSampleSize that got to its end.
     void SampleSizeDetermined();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     class Listener;
 
     void ApplyDesignedValues();

@@ -3,8 +3,8 @@
 
 #include "engine/sample_size.h"
 #include "ui_main_form.h"
-#include "widgets/float_edit.h"
 #include "widgets/design_fonts.h"
+#include "widgets/float_edit.h"
 #include "widgets/spin_edit.h"
 
 #include <QDialog>
@@ -32,13 +32,13 @@ void TMainForm::DetermineSampleSize() {
     // While not Ready the check boxes may not be set up: base size only.
     tallymere::CorrectionSwitches switches;
     if (m_state.Ready) {
-        switches.SmallSample = ui->chbCorrSmallSampleSizes->isChecked() &&
-                               ui->chbCorrSmallSampleSizes->isEnabled();
+        switches.SmallSample =
+            ui->chbCorrSmallSampleSizes->isChecked() && ui->chbCorrSmallSampleSizes->isEnabled();
         switches.SmallPopulation = ui->chbCorrSmallPopulations->isChecked();
         switches.NonResponse = ui->chbCorrNonResponse->isChecked();
     }
-    const auto shown = tallymere::DetermineSampleSize(SampleSizeInputsOf(m_state), switches,
-                                                      m_state.SampleSize, m_listener.get());
+    const auto shown = tallymere::DetermineSampleSize(
+        SampleSizeInputsOf(m_state), switches, m_state.SampleSize, m_listener.get());
     if (shown) {
         const QString text = QString::fromStdString(*shown);
         ui->lblSampleSize->setText(text);
@@ -60,9 +60,13 @@ void TMainForm::FitResultFont() {
         label->setFont(font);
 }
 
-bool TMainForm::ValuesMean() const { return ui->rgrMeansOrProportionsItem0->isChecked(); }
+bool TMainForm::ValuesMean() const {
+    return ui->rgrMeansOrProportionsItem0->isChecked();
+}
 
-bool TMainForm::ValuesDiff() const { return ui->rgrSingleValueOrComparisonItem1->isChecked(); }
+bool TMainForm::ValuesDiff() const {
+    return ui->rgrSingleValueOrComparisonItem1->isChecked();
+}
 
 void TMainForm::AnalysisDescription(QString& Description) const {
     switch (m_state.AnalysisType) {
@@ -88,7 +92,9 @@ void TMainForm::rgrMeansOrProportionsClick() {
     DetermineSampleSize();
 }
 
-void TMainForm::rgrSingleValueOrComparisonClick() { rgrMeansOrProportionsClick(); }
+void TMainForm::rgrSingleValueOrComparisonClick() {
+    rgrMeansOrProportionsClick();
+}
 
 void TMainForm::fleAlphaChange() {
     m_state.Alpha = static_cast<double>(ui->fleAlpha->Value());

@@ -22,8 +22,9 @@ void TMainForm::LoadExample(QPlainTextEdit* ExampleMemo, const QString& ExampleF
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     QString text = QString::fromLocal8Bit(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.endsWith(QLatin1Char('\n')))
@@ -32,8 +33,8 @@ void TMainForm::LoadExample(QPlainTextEdit* ExampleMemo, const QString& ExampleF
 }
 
 void TMainForm::DetermineExample() {
-    static const char* const names[] = {"example1.txt", "example2.txt", "example3.txt",
-                                        "example4.txt"};
+    static const char* const names[] = {
+        "example1.txt", "example2.txt", "example3.txt", "example4.txt"};
     const int type = m_state.AnalysisType;
     if (type < 0 || type > 3)
         return;

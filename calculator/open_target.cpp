@@ -41,4 +41,6 @@ int OpenTarget(TDialogs& dialogs, const QString& target) {
     return dialogs.OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kSuccess : 31;
 }
 
-QString MakerSiteUrl() { return QStringLiteral(TALLYMERE_MAKER_SITE_URL); }
+QString MakerSiteUrl() {
+    return QStringLiteral(TALLYMERE_MAKER_SITE_URL);
+}

@@ -153,8 +153,8 @@ class Batch {
         }
 
         for (std::size_t i = 0; i < columnCount; ++i) {
-            AppendCsvField(out_, i < record_.Count ? std::string_view(record_.Fields[i])
-                                                   : std::string_view());
+            AppendCsvField(
+                out_, i < record_.Count ? std::string_view(record_.Fields[i]) : std::string_view());
             out_ += ',';
         }
         if (error_.empty()) {

@@ -139,8 +139,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(batchOption)) {
         request.BatchPath = parser.value(batchOption);
         if (request.Format != OutputFormat::Csv && parser.isSet(formatOption))
-            AddError(result, "--batch always writes CSV; --format " +
-                                 parser.value(formatOption).toStdString() + " does not apply");
+            AddError(result,
+                     "--batch always writes CSV; --format " +
+                         parser.value(formatOption).toStdString() + " does not apply");
     }
     if (parser.isSet(reportOption)) {
         ReportOptions report;
@@ -148,8 +149,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         if (report.Path.isEmpty())
             AddError(result, "--report needs the name of the file to write");
         if (request.BatchPath)
-            AddError(result, "--report writes the page of one scenario; it does not apply "
-                             "to --batch");
+            AddError(result,
+                     "--report writes the page of one scenario; it does not apply "
+                     "to --batch");
         const std::pair<const QCommandLineOption*, QString*> texts[] = {
             {&titleOption, &report.Title},
             {&stylesheetOption, &report.Stylesheet},
@@ -159,15 +161,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                 continue;
             *text = parser.value(*option);
             if (HasLineBreak(*text))
-                AddError(result, "--" + option->names().constFirst().toStdString() +
-                                     " holds a line break; the report needs it on one line");
+                AddError(result,
+                         "--" + option->names().constFirst().toStdString() +
+                             " holds a line break; the report needs it on one line");
         }
         request.Report = report;
     } else {
         for (const QCommandLineOption* option : {&titleOption, &stylesheetOption, &imageOption})
             if (parser.isSet(*option))
-                AddError(result, "--" + option->names().constFirst().toStdString() +
-                                     " applies only with --report");
+                AddError(result,
+                         "--" + option->names().constFirst().toStdString() +
+                             " applies only with --report");
     }
     if (result.Text.empty())
         result.What = CommandLine::Action::Run;

@@ -16,7 +16,9 @@ void AppendJsonNumber(std::string& out, double value) {
         out += "null"; // JSON has no infinities
 }
 
-void AppendJsonFigure(std::string& out, std::string_view key, const Calculation& c,
+void AppendJsonFigure(std::string& out,
+                      std::string_view key,
+                      const Calculation& c,
                       double Diagnostics::*field) {
     out += ",\"";
     out.append(key);

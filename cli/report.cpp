@@ -23,8 +23,8 @@ QString AnalysisDescription(TAnalysisType analysis) {
     return {};
 }
 
-ReportInputs ReportInputsFor(const Scenario& s, const QString& sampleSizeText,
-                             const ReportOptions& options) {
+ReportInputs
+ReportInputsFor(const Scenario& s, const QString& sampleSizeText, const ReportOptions& options) {
     ReportInputs in;
     in.Title = options.Title;
     in.StylesheetBoxEmpty = options.Stylesheet.isEmpty();

@@ -24,7 +24,8 @@ QString AnalysisDescription(TAnalysisType analysis);
 // The page's inputs as the window would read them for this scenario: sampleSizeText is the
 // result label's number, the reals are the fields' extended values, and the switches are
 // the check boxes as given, also where the window disables one.
-ReportInputs ReportInputsFor(const Scenario& scenario, const QString& sampleSizeText,
+ReportInputs ReportInputsFor(const Scenario& scenario,
+                             const QString& sampleSizeText,
                              const ReportOptions& options);
 
 // Replaces path with bytes as a whole: a failed write leaves an earlier file as it was.

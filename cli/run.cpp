@@ -37,8 +37,9 @@ int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {
         const ReportInputs page =
             ReportInputsFor(request.Inputs, QString::fromStdString(result.Shown), *request.Report);
         if (!WriteReportFile(request.Report->Path, EncodeReportPage(BuildReportPage(page)))) {
-            Tell(err, "Cannot create file " +
-                          QFileInfo(request.Report->Path).absoluteFilePath().toStdString());
+            Tell(err,
+                 "Cannot create file " +
+                     QFileInfo(request.Report->Path).absoluteFilePath().toStdString());
             return 1;
         }
     }

@@ -30,20 +30,27 @@ double SpreadSampleSize(double spread, double z, double tolerance, EngineListene
     return result;
 }
 
-double SingleMeanSampleSize(bool oneTailed, double stdDev, double alpha, double tolerance,
-                            EngineListener* listener) {
+double SingleMeanSampleSize(
+    bool oneTailed, double stdDev, double alpha, double tolerance, EngineListener* listener) {
     const double zA = CriticalValue(alpha, oneTailed, listener);
     return SpreadSampleSize(stdDev, zA, tolerance, listener);
 }
 
-double MeanDifferenceSampleSize(bool oneTailed, double stdDev, double alpha, double beta,
-                                double tolerance, EngineListener* listener) {
+double MeanDifferenceSampleSize(bool oneTailed,
+                                double stdDev,
+                                double alpha,
+                                double beta,
+                                double tolerance,
+                                EngineListener* listener) {
     const double z = CombinedZ(oneTailed, alpha, beta, listener);
     return SpreadSampleSize(stdDev, z, tolerance, listener);
 }
 
-double SingleProportionSampleSize(bool oneTailed, bool correctExtreme, double alpha,
-                                  double proportion, double tolerance,
+double SingleProportionSampleSize(bool oneTailed,
+                                  bool correctExtreme,
+                                  double alpha,
+                                  double proportion,
+                                  double tolerance,
                                   EngineListener* listener) {
     double p = proportion;
     if (correctExtreme) {
@@ -59,8 +66,11 @@ double SingleProportionSampleSize(bool oneTailed, bool correctExtreme, double al
     return SpreadSampleSize(spread, zA, tolerance, listener);
 }
 
-double ProportionDifferenceSampleSize(bool oneTailed, double alpha, double beta,
-                                      double proportion, double tolerance,
+double ProportionDifferenceSampleSize(bool oneTailed,
+                                      double alpha,
+                                      double beta,
+                                      double proportion,
+                                      double tolerance,
                                       EngineListener* listener) {
     const double p = proportion;
     if (tolerance >= p) {
@@ -68,8 +78,8 @@ double ProportionDifferenceSampleSize(bool oneTailed, double alpha, double beta,
             listener->ShowMessage("Tolerance value exceeds proportion value.");
         return 1.0;
     }
-    const double l = static_cast<double>(p > 0.5 ? Extended(p) - tolerance
-                                                 : Extended(p) + tolerance);
+    const double l =
+        static_cast<double>(p > 0.5 ? Extended(p) - tolerance : Extended(p) + tolerance);
     Extended a = 1.0L - p;
     a = a * p;
     a = a * l;

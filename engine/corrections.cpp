@@ -23,7 +23,9 @@ inline Extended Divide(Extended numerator, Extended denominator) {
 }
 
 // Ceiling of the extended value, as a double; +0.0 keeps -0 from showing a sign.
-double CeilingToDouble(Extended v) { return static_cast<double>(Ceiling(v)) + 0.0; }
+double CeilingToDouble(Extended v) {
+    return static_cast<double>(Ceiling(v)) + 0.0;
+}
 
 } // namespace
 

@@ -50,8 +50,8 @@ constexpr std::array<std::uint8_t, 1000> kSegmentEnd = [] {
 
 } // namespace
 
-double InterpolateLine(double x, double x1, double x2, double y1, double y2,
-                       EngineListener* listener) {
+double
+InterpolateLine(double x, double x1, double x2, double y1, double y2, EngineListener* listener) {
     if (x1 == x2) {
         if (listener)
             listener->ShowMessage("Incorrect line definition");

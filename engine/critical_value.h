@@ -9,8 +9,8 @@ namespace tallymere {
 // evaluated in extended precision as d = y2 - y1, w = x2 - x1, s = d / w,
 // t = x - x1, u = s * t, v = u + y1 and rounded to double once at the end.
 // Equal abscissae show "Incorrect line definition" and give 0.
-double InterpolateLine(double x, double x1, double x2, double y1, double y2,
-                       EngineListener* listener = nullptr);
+double InterpolateLine(
+    double x, double x1, double x2, double y1, double y2, EngineListener* listener = nullptr);
 
 // Two-tailed z for an error probability (a fraction); one-tailed reads the
 // table at twice the probability. The table is indexed by the probability in

@@ -6,7 +6,7 @@
 namespace tallymere {
 
 class EngineError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

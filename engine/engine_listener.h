@@ -9,7 +9,7 @@ namespace tallymere {
 // calls it synchronously; a message must have been dealt with when the call
 // returns. A null listener means nobody is told.
 class EngineListener {
-public:
+  public:
     virtual ~EngineListener() = default;
 
     // "Incorrect line definition", "Tolerance value exceeds proportion value."

@@ -30,8 +30,8 @@ template <typename Real> Decimal ToDecimal(Real value) {
     if (value == 0)
         return d;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                             std::chars_format::scientific, kMaxDigits - 1);
+    auto res = std::to_chars(
+        buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kMaxDigits - 1);
     const char* p = buf;
     d.digits[0] = *p++;
     ++p; // the point
@@ -68,9 +68,13 @@ void RoundTo(Decimal& d, int n) {
         --d.count;
 }
 
-char DigitAt(const Decimal& d, int i) { return i >= 0 && i < d.count ? d.digits[i] : '0'; }
+char DigitAt(const Decimal& d, int i) {
+    return i >= 0 && i < d.count ? d.digits[i] : '0';
+}
 
-std::string Sign(const Decimal& d) { return d.negative && d.count > 0 ? "-" : ""; }
+std::string Sign(const Decimal& d) {
+    return d.negative && d.count > 0 ? "-" : "";
+}
 
 // Positional text; fractionDigits < 0 means as many as the digits need.
 std::string Positional(const Decimal& d, int fractionDigits, char separator) {
@@ -201,8 +205,8 @@ std::optional<Extended> ParseFloat(std::string_view text, char separator) {
     return value;
 }
 
-std::string FormatFloat(Extended value, TNumericType type, int digits, int decimals,
-                        char separator) {
+std::string
+FormatFloat(Extended value, TNumericType type, int digits, int decimals, char separator) {
     if (!std::isfinite(value))
         return NonFinite(value);
     const int precision = std::clamp(digits, 2, kMaxDigits);
@@ -233,7 +237,9 @@ std::string FormatDiagnostic(double value) {
     return Positional(d, 2, '.');
 }
 
-std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
+std::string FormatInteger(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string FormatCeiling(double value) {
     if (!std::isfinite(value))
@@ -248,7 +254,8 @@ std::string FormatCeiling(double value) {
         const auto res = std::to_chars(buf, buf + sizeof buf, whole);
         return std::string(buf, res.ptr);
     }
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::ceil(value), std::chars_format::fixed, 0);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::ceil(value), std::chars_format::fixed, 0);
     return std::string(buf, res.ptr);
 }
 

@@ -29,8 +29,8 @@ std::optional<Extended> ParseFloat(std::string_view text, char separator);
 // 2..18), decimals the decimals of ntFixed and the least exponent width of
 // ntExponent. Rounding is half away from zero on the 18-digit decimal form.
 // Infinities give "INF"/"-INF", not-a-number "NAN"; zero never has a sign.
-std::string FormatFloat(Extended value, TNumericType type, int digits, int decimals,
-                        char separator);
+std::string
+FormatFloat(Extended value, TNumericType type, int digits, int decimals, char separator);
 
 // The report's real numbers: general format, 15 significant digits, ".".
 std::string FormatReportNumber(Extended value);

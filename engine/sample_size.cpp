@@ -26,21 +26,26 @@ double BaseSampleSize(const SampleSizeInputs& in, EngineListener* listener) {
     case atSingleMean:
         return SingleMeanSampleSize(in.OneTailed, in.StdDev, in.Alpha, in.Tolerance, listener);
     case atMeanDifference:
-        return MeanDifferenceSampleSize(in.OneTailed, in.StdDev, in.Alpha, in.Beta, in.Tolerance,
-                                        listener);
+        return MeanDifferenceSampleSize(
+            in.OneTailed, in.StdDev, in.Alpha, in.Beta, in.Tolerance, listener);
     case atSingleProportion:
-        return SingleProportionSampleSize(in.OneTailed, in.CorrectExtremeProportions, in.Alpha,
-                                          in.Proportion, in.Tolerance, listener);
+        return SingleProportionSampleSize(in.OneTailed,
+                                          in.CorrectExtremeProportions,
+                                          in.Alpha,
+                                          in.Proportion,
+                                          in.Tolerance,
+                                          listener);
     case atProportionDifference:
-        return ProportionDifferenceSampleSize(in.OneTailed, in.Alpha, in.Beta, in.Proportion,
-                                              in.Tolerance, listener);
+        return ProportionDifferenceSampleSize(
+            in.OneTailed, in.Alpha, in.Beta, in.Proportion, in.Tolerance, listener);
     }
     return 0.0;
 }
 
 std::optional<std::string> DetermineSampleSize(const SampleSizeInputs& in,
                                                const CorrectionSwitches& switches,
-                                               double& sampleSize, EngineListener* listener,
+                                               double& sampleSize,
+                                               EngineListener* listener,
                                                SampleSizeTrace* trace) {
     sampleSize = BaseSampleSize(in, listener);
     if (trace) {

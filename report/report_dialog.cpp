@@ -44,7 +44,9 @@ QString WithDefaultSuffix(const QString& path) {
 
 } // namespace
 
-TfrmReport::TfrmReport(TDialogs& dialogs, InputsReader readInputs, PageOpener openPage,
+TfrmReport::TfrmReport(TDialogs& dialogs,
+                       InputsReader readInputs,
+                       PageOpener openPage,
                        QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmReport>()), m_dialogs(dialogs),
       m_readInputs(std::move(readInputs)), m_openPage(std::move(openPage)),
@@ -71,12 +73,15 @@ TfrmReport::TfrmReport(TDialogs& dialogs, InputsReader readInputs, PageOpener op
     ui->edtCSSFile->setFocus();
 
     connect(ui->spbOK, &QToolButton::clicked, this, [this] { Guarded([this] { spbOKClick(); }); });
-    connect(ui->spbCancel, &QToolButton::clicked, this,
-            [this] { Guarded([this] { spbCancelClick(); }); });
-    connect(ui->SpeedButton1, &QToolButton::clicked, this,
-            [this] { Guarded([this] { SpeedButton1Click(); }); });
-    connect(ui->SpeedButton2, &QToolButton::clicked, this,
-            [this] { Guarded([this] { SpeedButton2Click(); }); });
+    connect(ui->spbCancel, &QToolButton::clicked, this, [this] {
+        Guarded([this] { spbCancelClick(); });
+    });
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, [this] {
+        Guarded([this] { SpeedButton1Click(); });
+    });
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, [this] {
+        Guarded([this] { SpeedButton2Click(); });
+    });
 }
 
 TfrmReport::~TfrmReport() = default;

@@ -30,7 +30,9 @@ class TfrmReport : public QDialog {
     // Opens a written page (a full path); owner owns any error box.
     using PageOpener = std::function<void(QWidget* owner, const QString& path)>;
 
-    TfrmReport(TDialogs& dialogs, InputsReader readInputs, PageOpener openPage,
+    TfrmReport(TDialogs& dialogs,
+               InputsReader readInputs,
+               PageOpener openPage,
                QWidget* parent = nullptr);
     ~TfrmReport() override;
 

@@ -19,8 +19,10 @@ int main(int argc, char* argv[]) {
     FakeDialogs dialogs;
     TMainForm form(dialogs, QApplication::applicationDirPath());
     TfrmReport report(
-        dialogs, [&form] { return form.ReportValues(); },
-        [&form](QWidget* owner, const QString& path) { form.OpenWebPage(owner, path); }, &form);
+        dialogs,
+        [&form] { return form.ReportValues(); },
+        [&form](QWidget* owner, const QString& path) { form.OpenWebPage(owner, path); },
+        &form);
     form.SetReportDialog(&report);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {

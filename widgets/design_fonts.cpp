@@ -12,10 +12,12 @@ QFont DesignFont(DesignFace face, int pixelSize) {
         font.setFamilies(QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
         break;
     case DesignFace::Narrow:
-        font.setFamilies(QStringList{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
+        font.setFamilies(
+            QStringList{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
         break;
     case DesignFace::Black:
-        font.setFamilies(QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+        font.setFamilies(
+            QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
         font.setWeight(QFont::Black);
         break;
     }

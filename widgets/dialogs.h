@@ -23,10 +23,14 @@ class TDialogs {
     // A file dialog that starts at fileName with selectedFilter chosen among
     // filter's entries ("Web pages (*.html *.htm);;All Files (*)"). Returns the
     // accepted full path and updates selectedFilter, or nothing if cancelled.
-    virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& fileName,
-                                                const QString& filter, QString& selectedFilter) = 0;
-    virtual std::optional<QString> OpenFileName(QWidget* owner, const QString& fileName,
-                                                const QString& filter, QString& selectedFilter) = 0;
+    virtual std::optional<QString> SaveFileName(QWidget* owner,
+                                                const QString& fileName,
+                                                const QString& filter,
+                                                QString& selectedFilter) = 0;
+    virtual std::optional<QString> OpenFileName(QWidget* owner,
+                                                const QString& fileName,
+                                                const QString& filter,
+                                                QString& selectedFilter) = 0;
 
     // Hands a file or web address to the desktop's default application;
     // false when nothing could be started for it.

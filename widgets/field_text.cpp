@@ -35,8 +35,8 @@ std::optional<Extended> ParseFieldText(const QString& text, QChar separator) {
     return ParseFloat(ascii, sep);
 }
 
-QString FormatFieldText(Extended value, TNumericType type, int digits, int decimals,
-                        QChar separator) {
+QString
+FormatFieldText(Extended value, TNumericType type, int digits, int decimals, QChar separator) {
     const char sep = AsciiSeparator(separator);
     QString text = QString::fromLatin1(FormatFloat(value, type, digits, decimals, sep));
     if (sep == kForeignSeparator)

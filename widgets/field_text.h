@@ -15,7 +15,7 @@ namespace tallymere {
 std::optional<Extended> ParseFieldText(const QString& text, QChar separator);
 
 // FormatFloat with separator.
-QString FormatFieldText(Extended value, TNumericType type, int digits, int decimals,
-                        QChar separator);
+QString
+FormatFieldText(Extended value, TNumericType type, int digits, int decimals, QChar separator);
 
 } // namespace tallymere

@@ -124,8 +124,8 @@ void TFloatEdit::RefreshText() {
 void TFloatEdit::keyPressEvent(QKeyEvent* event) {
     if (const std::optional<QString> typed = TypedCharacters(*event)) {
         const QChar separator = DecimalSeparator();
-        const bool accepted = std::all_of(typed->begin(), typed->end(),
-                                          [&](QChar c) { return IsAccepted(c, separator); });
+        const bool accepted = std::all_of(
+            typed->begin(), typed->end(), [&](QChar c) { return IsAccepted(c, separator); });
         if (!accepted) {
             event->accept(); // swallowed: it reaches neither the text nor the window
             Beep();

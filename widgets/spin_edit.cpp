@@ -47,7 +47,8 @@ std::int32_t TSpinEdit::CheckValue(std::int64_t value) const {
     if (minValue_ == maxValue_) {
         // No range; only the 32-bit limits hold.
         return static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+            std::clamp<std::int64_t>(value,
+                                     std::numeric_limits<std::int32_t>::min(),
                                      std::numeric_limits<std::int32_t>::max()));
     }
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, minValue_, maxValue_));
@@ -78,8 +79,9 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     if (const std::optional<QString> typed = TypedCharacters(*event)) {
         const QChar separator = DecimalSeparator();
         const bool accepted =
-            editorEnabled_ && std::all_of(typed->begin(), typed->end(),
-                                          [&](QChar c) { return IsAccepted(c, separator); });
+            editorEnabled_ && std::all_of(typed->begin(), typed->end(), [&](QChar c) {
+                return IsAccepted(c, separator);
+            });
         if (!accepted) {
             event->accept();
             Beep();

@@ -15,7 +15,9 @@ namespace {
 constexpr int kGlyphWidth = 9;
 constexpr int kGlyphHeight = 6;
 
-void DrawArrow(QPainter& painter, const QRect& area, TSpinHalf::Direction direction,
+void DrawArrow(QPainter& painter,
+               const QRect& area,
+               TSpinHalf::Direction direction,
                const QColor& color) {
     const int left = area.left() + (area.width() - kGlyphWidth) / 2;
     const int top = area.top() + (area.height() - kGlyphHeight) / 2;

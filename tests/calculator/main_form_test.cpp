@@ -2,9 +2,9 @@
 #include "calculator/main_form.h"
 
 #include "fake_dialogs.h"
-#include "test_files.h"
 #include "report/report_dialog.h"
 #include "report/report_page.h"
+#include "test_files.h"
 #include "widgets/decimal_separator.h"
 #include "widgets/float_edit.h"
 #include "widgets/spin_button.h"
@@ -46,20 +46,24 @@ QString ReadText(const QString& path) {
 
 // A program folder with the real examples and help pages, minus what a test leaves out.
 class ProgramDir {
-public:
+  public:
     explicit ProgramDir(const QStringList& leaveOut = {}) {
         const QDir source(QStringLiteral(TALLYMERE_RESOURCES_DIR));
         QDir(dir.path()).mkdir(QStringLiteral("quickhelp"));
-        const QStringList files = {"example1.txt", "example2.txt", "example3.txt",
-                                   "example4.txt", "quickhelp/quickhelp-8.htm",
-                                   "quickhelp/quickhelp-9.htm", "quickhelp/quickhelp-10.htm"};
+        const QStringList files = {"example1.txt",
+                                   "example2.txt",
+                                   "example3.txt",
+                                   "example4.txt",
+                                   "quickhelp/quickhelp-8.htm",
+                                   "quickhelp/quickhelp-9.htm",
+                                   "quickhelp/quickhelp-10.htm"};
         for (const QString& f : files)
             if (!leaveOut.contains(f))
                 QFile::copy(source.filePath(f), Path(f));
     }
     QString Path(const QString& name = {}) const { return dir.path() + QLatin1Char('/') + name; }
 
-private:
+  private:
     QTemporaryDir dir;
 };
 
@@ -81,7 +85,7 @@ class ShownReport : public TfrmReport {
 class MainFormTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<ProgramDir> programDir;
     std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<TMainForm> form;
@@ -112,7 +116,8 @@ private:
         report.reset();
         Start();
         report = std::make_unique<ShownReport>(
-            *dialogs, [this] { return form->ReportValues(); },
+            *dialogs,
+            [this] { return form->ReportValues(); },
             [this](QWidget* owner, const QString& path) { form->OpenWebPage(owner, path); });
         form->SetReportDialog(report.get());
     }
@@ -124,7 +129,7 @@ private:
         report->findChild<QToolButton*>(QStringLiteral("spbOK"))->click();
     }
 
-private slots:
+  private slots:
     void init() { tallymere::ResetDecimalSeparator(); }
     void cleanup() {
         report.reset();
@@ -185,10 +190,14 @@ void MainFormTest::startUp() {
     QCOMPARE(Shown(), QStringLiteral("116"));
     QVERIFY(dialogs->boxes.isEmpty());
 
-    const std::pair<const char*, const char*> texts[] = {
-        {"fleAlpha", "0.05"}, {"fleBeta", "0.2"},   {"fleTolerance", "0.3"},
-        {"fleMean", "1"},     {"fleStdDev", "1.5"}, {"fleProportion", "0.5"},
-        {"spePopulationSize", "10000"}, {"speResponse", "70"}};
+    const std::pair<const char*, const char*> texts[] = {{"fleAlpha", "0.05"},
+                                                         {"fleBeta", "0.2"},
+                                                         {"fleTolerance", "0.3"},
+                                                         {"fleMean", "1"},
+                                                         {"fleStdDev", "1.5"},
+                                                         {"fleProportion", "0.5"},
+                                                         {"spePopulationSize", "10000"},
+                                                         {"speResponse", "70"}};
     for (const auto& [name, text] : texts)
         QCOMPARE(Get<QLineEdit>(name)->text(), QString::fromLatin1(text));
 
@@ -229,28 +238,41 @@ void MainFormTest::Apply(const QString& actions) {
 void MainFormTest::results_data() {
     QTest::addColumn<QString>("actions");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("defaults") << "" << "116";
-    QTest::newRow("non_response") << "click chbCorrNonResponse" << "166";
-    QTest::newRow("small_sample_only") << "click chbCorrSmallPopulations" << "117";
+    QTest::newRow("defaults") << ""
+                              << "116";
+    QTest::newRow("non_response") << "click chbCorrNonResponse"
+                                  << "166";
+    QTest::newRow("small_sample_only") << "click chbCorrSmallPopulations"
+                                       << "117";
     QTest::newRow("no_corrections")
-        << "click chbCorrSmallPopulations; click chbCorrSmallSampleSizes" << "97";
-    QTest::newRow("one_tailed") << "click chbOneTailedTest" << "84";
-    QTest::newRow("mean_difference") << "click rgrSingleValueOrComparisonItem1" << "193";
-    QTest::newRow("single_proportion") << "click rgrMeansOrProportionsItem1" << "20";
+        << "click chbCorrSmallPopulations; click chbCorrSmallSampleSizes"
+        << "97";
+    QTest::newRow("one_tailed") << "click chbOneTailedTest"
+                                << "84";
+    QTest::newRow("mean_difference") << "click rgrSingleValueOrComparisonItem1"
+                                     << "193";
+    QTest::newRow("single_proportion") << "click rgrMeansOrProportionsItem1"
+                                       << "20";
     QTest::newRow("proportion_difference")
-        << "click rgrMeansOrProportionsItem1; click rgrSingleValueOrComparisonItem1" << "4";
-    QTest::newRow("population_100") << "type spePopulationSize 100" << "54";
-    QTest::newRow("population_50") << "type spePopulationSize 50" << "36";
+        << "click rgrMeansOrProportionsItem1; click rgrSingleValueOrComparisonItem1"
+        << "4";
+    QTest::newRow("population_100") << "type spePopulationSize 100"
+                                    << "54";
+    QTest::newRow("population_50") << "type spePopulationSize 50"
+                                   << "36";
     QTest::newRow("capped") << "type spePopulationSize 100; click chbCorrSmallPopulations"
                             << "100";
     QTest::newRow("beyond_32_bits")
         << "type fleStdDev 2280; type fleTolerance 0.1; click chbCorrSmallPopulations; "
            "click chbCorrNonResponse"
         << "10000";
-    QTest::newRow("alpha_one") << "type fleAlpha 1" << "0";
-    QTest::newRow("tolerance_above_old_bound") << "type fleTolerance 500" << "1";
+    QTest::newRow("alpha_one") << "type fleAlpha 1"
+                               << "0";
+    QTest::newRow("tolerance_above_old_bound") << "type fleTolerance 500"
+                                               << "1";
     QTest::newRow("back_to_single_mean")
-        << "click rgrMeansOrProportionsItem1; click rgrMeansOrProportionsItem0" << "116";
+        << "click rgrMeansOrProportionsItem1; click rgrMeansOrProportionsItem0"
+        << "116";
 }
 
 void MainFormTest::results() {
@@ -309,10 +331,12 @@ void MainFormTest::divisionByZeroKeepsLabel() {
 
 void MainFormTest::toleranceMessage() {
     Start();
-    Apply(QStringLiteral("click rgrMeansOrProportionsItem1; click rgrSingleValueOrComparisonItem1"));
+    Apply(
+        QStringLiteral("click rgrMeansOrProportionsItem1; click rgrSingleValueOrComparisonItem1"));
     dialogs->boxes.clear();
     Type("fleTolerance", QStringLiteral("0.5"));
-    QVERIFY(dialogs->BoxTexts().contains(QStringLiteral("Tolerance value exceeds proportion value.")));
+    QVERIFY(
+        dialogs->BoxTexts().contains(QStringLiteral("Tolerance value exceeds proportion value.")));
     QCOMPARE(Shown(), QStringLiteral("1"));
 }
 
@@ -351,16 +375,26 @@ void MainFormTest::programDirNotWorkingDir() {
 void MainFormTest::helpButtons_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("page");
-    QTest::newRow("type_of_analysis") << "SpeedButton5" << "quickhelp-8.htm";
-    QTest::newRow("general_values") << "SpeedButton1" << "quickhelp-9.htm";
-    QTest::newRow("means") << "SpeedButton3" << "quickhelp-9.htm";
-    QTest::newRow("proportions") << "SpeedButton2" << "quickhelp-9.htm";
-    QTest::newRow("differences") << "SpeedButton4" << "quickhelp-9.htm";
-    QTest::newRow("extreme") << "SpeedButton6" << "quickhelp-10.htm";
-    QTest::newRow("small_sample") << "SpeedButton7" << "quickhelp-10.htm";
-    QTest::newRow("small_population") << "SpeedButton8" << "quickhelp-10.htm";
-    QTest::newRow("non_response") << "SpeedButton9" << "quickhelp-10.htm";
-    QTest::newRow("one_tailed") << "SpeedButton10" << "quickhelp-10.htm";
+    QTest::newRow("type_of_analysis") << "SpeedButton5"
+                                      << "quickhelp-8.htm";
+    QTest::newRow("general_values") << "SpeedButton1"
+                                    << "quickhelp-9.htm";
+    QTest::newRow("means") << "SpeedButton3"
+                           << "quickhelp-9.htm";
+    QTest::newRow("proportions") << "SpeedButton2"
+                                 << "quickhelp-9.htm";
+    QTest::newRow("differences") << "SpeedButton4"
+                                 << "quickhelp-9.htm";
+    QTest::newRow("extreme") << "SpeedButton6"
+                             << "quickhelp-10.htm";
+    QTest::newRow("small_sample") << "SpeedButton7"
+                                  << "quickhelp-10.htm";
+    QTest::newRow("small_population") << "SpeedButton8"
+                                      << "quickhelp-10.htm";
+    QTest::newRow("non_response") << "SpeedButton9"
+                                  << "quickhelp-10.htm";
+    QTest::newRow("one_tailed") << "SpeedButton10"
+                                << "quickhelp-10.htm";
 }
 
 void MainFormTest::helpButtons() {
@@ -368,8 +402,9 @@ void MainFormTest::helpButtons() {
     QFETCH(QString, page);
     Start();
     Get<QToolButton>(button.toLatin1().constData())->click();
-    QCOMPARE(dialogs->opened,
-             QList<QUrl>{QUrl::fromLocalFile(programDir->Path(QStringLiteral("quickhelp/") + page))});
+    QCOMPARE(
+        dialogs->opened,
+        QList<QUrl>{QUrl::fromLocalFile(programDir->Path(QStringLiteral("quickhelp/") + page))});
     QVERIFY(dialogs->boxes.isEmpty());
 }
 
@@ -378,8 +413,9 @@ void MainFormTest::linkLabels() {
     QTest::mouseClick(Get<QLabel>("Label1"), Qt::LeftButton);
     QTest::mouseClick(Get<QLabel>("Label2"), Qt::LeftButton);
     const QString site = QStringLiteral(TALLYMERE_MAKER_SITE_URL);
-    QCOMPARE(dialogs->opened, (QList<QUrl>{QUrl(site + QStringLiteral("?tlm")),
-                                            QUrl(site + QStringLiteral("/tlm/?tlm"))}));
+    QCOMPARE(dialogs->opened,
+             (QList<QUrl>{QUrl(site + QStringLiteral("?tlm")),
+                          QUrl(site + QStringLiteral("/tlm/?tlm"))}));
 }
 
 void MainFormTest::openWebPageFailures_data() {
@@ -392,7 +428,7 @@ void MainFormTest::openWebPageFailures_data() {
     QTest::newRow("missing_folder") << "nowhere/none.htm" << true << "Error opening webpage"
                                     << "Error w73: Directory not";
     QTest::newRow("no_application") << "example1.txt" << false << "Error Opening Webpage"
-                                     << "Error Nr: 31 in ShellExecute";
+                                    << "Error Nr: 31 in ShellExecute";
 }
 
 void MainFormTest::openWebPageFailures() {

@@ -18,8 +18,8 @@ struct BatchRun {
     std::string err;
 };
 
-BatchRun RunInput(const std::string& input, const Scenario& defaults = {},
-                  std::size_t chunk = 65536) {
+BatchRun
+RunInput(const std::string& input, const Scenario& defaults = {}, std::size_t chunk = 65536) {
     StringSource source(input, chunk);
     StringSink out, err;
     const int status = RunBatch(source, out, err, defaults);
@@ -54,7 +54,8 @@ const std::string kSummaryOneOfFour =
     "tallymere-cli: 1 of 4 records failed; the error column says why\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BatchTest,
+    Cases,
+    BatchTest,
     ::testing::Values(
         BatchCase{"good_bad_and_quoted",
                   "analysis,alpha,population,\"non-response\"\r\n"
@@ -70,45 +71,65 @@ INSTANTIATE_TEST_SUITE_P(
                   "proportion-difference,0.05,,on,6,3.4844444444444438,\n",
                   kSummaryOneOfFour},
         BatchCase{"cells_with_commas_quotes_and_breaks_are_quoted_again",
-                  "mean,tolerance\n\"1,5\",\"0.\"\"3\"\n\"\n2\",0.3\n", 2,
+                  "mean,tolerance\n\"1,5\",\"0.\"\"3\"\n\"\n2\",0.3\n",
+                  2,
                   "mean,tolerance,sample_size,base_size,error\n"
                   "\"1,5\",\"0.\"\"3\",,,\"mean '1,5' is not a real number (-2147483648 to "
                   "2147483647); tolerance '0.\"\"3' is not a real number (0.01 to 10000)\"\n"
                   "\"\n2\",0.3,,,\"mean '\n2' is not a real number (-2147483648 to "
                   "2147483647)\"\n",
                   "tallymere-cli: 2 of 2 records failed; the error column says why\n"},
-        BatchCase{"missing_columns_take_defaults", "population\n100\n\n50\n", 0,
+        BatchCase{"missing_columns_take_defaults",
+                  "population\n100\n\n50\n",
+                  0,
                   "population,sample_size,base_size,error\n100,54,96.040000000000006,\n"
                   "50,36,96.040000000000006,\n",
                   ""},
-        BatchCase{"byte_order_mark_and_blank_lines", "\xEF\xBB\xBF\n\none-tailed\r\non\r\n\r\n", 0,
-                  "one-tailed,sample_size,base_size,error\non,84,67.239999999999995,\n", ""},
+        BatchCase{"byte_order_mark_and_blank_lines",
+                  "\xEF\xBB\xBF\n\none-tailed\r\non\r\n\r\n",
+                  0,
+                  "one-tailed,sample_size,base_size,error\non,84,67.239999999999995,\n",
+                  ""},
         BatchCase{"header_only", "alpha,beta\n", 0, "alpha,beta,sample_size,base_size,error\n", ""},
-        BatchCase{"field_count_differs", "alpha,beta\n0.05\n0.05,0.2,x\n0.05,0.2\n", 2,
+        BatchCase{"field_count_differs",
+                  "alpha,beta\n0.05\n0.05,0.2,x\n0.05,0.2\n",
+                  2,
                   "alpha,beta,sample_size,base_size,error\n"
                   "0.05,,,,1 fields where the header has 2\n"
                   "0.05,0.2,,,3 fields where the header has 2\n"
                   "0.05,0.2,116,96.040000000000006,\n",
                   "tallymere-cli: 2 of 3 records failed; the error column says why\n"},
-        BatchCase{"malformed_quote_fails_its_record", "alpha\n\"0.05\"x\n0.05\n", 2,
+        BatchCase{"malformed_quote_fails_its_record",
+                  "alpha\n\"0.05\"x\n0.05\n",
+                  2,
                   "alpha,sample_size,base_size,error\n"
                   "0.05x,,,a quote inside a quoted field is not doubled\n"
                   "0.05,116,96.040000000000006,\n",
                   "tallymere-cli: 1 of 2 records failed; the error column says why\n"},
         BatchCase{"tolerance_message_names_the_line",
-                  "analysis,tolerance\nproportion-difference,0.5\n", 0,
+                  "analysis,tolerance\nproportion-difference,0.5\n",
+                  0,
                   "analysis,tolerance,sample_size,base_size,error\n"
                   "proportion-difference,0.5,1,1,\n",
                   "tallymere-cli: line 2: Tolerance value exceeds proportion value.\n"},
-        BatchCase{"unknown_column", "alpha,Beta\n0.05,0.2\n", 2, "",
+        BatchCase{"unknown_column",
+                  "alpha,Beta\n0.05,0.2\n",
+                  2,
+                  "",
                   "tallymere-cli: unknown column 'Beta' in the batch header (known: analysis, "
                   "alpha, beta, tolerance, mean, sd, proportion, population, response, "
                   "small-sample, small-population, non-response, extreme-proportions, "
                   "one-tailed)\n"},
-        BatchCase{"duplicate_column", "alpha,sd,alpha\n", 2, "",
+        BatchCase{"duplicate_column",
+                  "alpha,sd,alpha\n",
+                  2,
+                  "",
                   "tallymere-cli: column 'alpha' appears twice in the batch header\n"},
         BatchCase{"empty_input", "", 2, "", "tallymere-cli: the batch input has no header line\n"},
-        BatchCase{"malformed_header", "\"alpha\n", 2, "",
+        BatchCase{"malformed_header",
+                  "\"alpha\n",
+                  2,
+                  "",
                   "tallymere-cli: line 1: a quoted field is not closed\n"}),
     [](const auto& info) { return info.param.name; });
 
@@ -119,9 +140,10 @@ TEST(Batch, DefaultsFillEmptyCells) {
     defaults.NonResponse = true;
     const BatchRun r = RunInput("population,non-response\n,\n10000,off\n", defaults);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "population,non-response,sample_size,base_size,error\n"
-                     ",,78,96.040000000000006,\n"
-                     "10000,off,116,96.040000000000006,\n");
+    EXPECT_EQ(r.out,
+              "population,non-response,sample_size,base_size,error\n"
+              ",,78,96.040000000000006,\n"
+              "10000,off,116,96.040000000000006,\n");
 }
 
 TEST(Batch, RecordOverTheLimitEndsTheRun) {

@@ -47,7 +47,8 @@ TEST_P(ResultTest, ShowsWhatTheWindowShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ResultTest,
+    Cases,
+    ResultTest,
     ::testing::Values(
         ResultCase{"defaults", {}, "116"},
         ResultCase{"non_response", {{InputId::NonResponse, "on"}}, "166"},

@@ -20,8 +20,8 @@ struct Read {
     bool blank = false;
 };
 
-std::vector<Read> ReadAll(const std::string& text, std::size_t chunk,
-                          CsvReader::Result* last = nullptr) {
+std::vector<Read>
+ReadAll(const std::string& text, std::size_t chunk, CsvReader::Result* last = nullptr) {
     StringSource source(text, chunk);
     CsvReader reader(source);
     CsvRecord record;
@@ -30,7 +30,9 @@ std::vector<Read> ReadAll(const std::string& text, std::size_t chunk,
     while ((result = reader.Next(record)) == CsvReader::Result::Record)
         records.push_back(
             {std::vector<std::string>(record.Fields.begin(), record.Fields.begin() + record.Count),
-             record.Line, record.Problem, record.Blank});
+             record.Line,
+             record.Problem,
+             record.Blank});
     if (last)
         *last = result;
     return records;
@@ -67,7 +69,8 @@ const char* kNotClosed = "a quoted field is not closed";
 const char* kNotDoubled = "a quote inside a quoted field is not doubled";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReaderTest,
+    Cases,
+    ReaderTest,
     ::testing::Combine(
         ::testing::Values(
             ReaderCase{"lf", "a,b\n1,2\n", {{{"a", "b"}, 1, ""}, {{"1", "2"}, 2, ""}}},
@@ -94,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {{{"ab", "c"}, 1, kNotDoubled}, {{"d"}, 2, ""}}},
             ReaderCase{"byte_order_mark", "\xEF\xBB\xBF\"a\",b\n", {{{"a", "b"}, 1, ""}}},
             ReaderCase{"byte_order_mark_only", "\xEF\xBB\xBF", {}},
-            ReaderCase{"short_input", "ab", {{{"ab"}, 1, ""}}}, ReaderCase{"empty_input", "", {}}),
+            ReaderCase{"short_input", "ab", {{{"ab"}, 1, ""}}},
+            ReaderCase{"empty_input", "", {}}),
         ::testing::Values(std::size_t{1}, std::size_t{2}, std::size_t{65536})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_chunk" +
@@ -146,7 +150,8 @@ TEST_P(QuoteTest, QuotesWhereNeededAndReadsBack) {
     EXPECT_EQ(back[0].fields, (std::vector<std::string>{GetParam().field, "end"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QuoteTest,
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         QuoteTest,
                          ::testing::Values(QuoteCase{"plain", "0.05", "0.05"},
                                            QuoteCase{"empty", "", ""},
                                            QuoteCase{"spaces", " a b ", " a b "},

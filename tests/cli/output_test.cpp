@@ -39,10 +39,12 @@ TEST_P(Double17Test, WritesSeventeenDigitsAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Double17Test,
+    Cases,
+    Double17Test,
     ::testing::Values(DigitsCase{"base_of_defaults", 96.04, "96.040000000000006"},
                       DigitsCase{"tolerance", 0.3, "0.29999999999999999"},
-                      DigitsCase{"whole", 117, "117"}, DigitsCase{"critical_value", 1.96, "1.96"},
+                      DigitsCase{"whole", 117, "117"},
+                      DigitsCase{"critical_value", 1.96, "1.96"},
                       DigitsCase{"beyond_32_bits", 1997017343.9999998, "1997017343.9999998"},
                       DigitsCase{"zero", 0, "0"},
                       DigitsCase{"tiny", 1e-5, "1.0000000000000001e-05"},

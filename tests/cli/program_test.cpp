@@ -25,7 +25,8 @@ Outcome Start(const QStringList& arguments, const QByteArray& input = {}) {
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+    return {process.exitCode(),
+            process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};
 }
 
@@ -55,10 +56,11 @@ TEST(Program, BatchFromStandardInput) {
                             "analysis,response\r\nsingle-mean,\r\n\"single-mean\",100\r\n"
                             "single-mean,0\r\n");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "analysis,response,sample_size,base_size,error\n"
-                     "single-mean,,166,96.040000000000006,\n"
-                     "single-mean,100,116,96.040000000000006,\n"
-                     "single-mean,0,,,response '0' is out of range (1 to 100)\n");
+    EXPECT_EQ(r.out,
+              "analysis,response,sample_size,base_size,error\n"
+              "single-mean,,166,96.040000000000006,\n"
+              "single-mean,100,116,96.040000000000006,\n"
+              "single-mean,0,,,response '0' is out of range (1 to 100)\n");
     EXPECT_EQ(r.err, "tallymere-cli: 1 of 3 records failed; the error column says why\n");
 }
 
@@ -72,9 +74,10 @@ TEST(Program, BatchFromAFileWithSpacesInItsPath) {
     file.close();
     const Outcome r = Start({"--batch", path});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "population,one-tailed,sample_size,base_size,error\n"
-                     "100,off,54,96.040000000000006,\n"
-                     "10000,on,84,67.239999999999995,\n");
+    EXPECT_EQ(r.out,
+              "population,one-tailed,sample_size,base_size,error\n"
+              "100,off,54,96.040000000000006,\n"
+              "10000,on,84,67.239999999999995,\n");
     EXPECT_EQ(r.err, "");
 }
 

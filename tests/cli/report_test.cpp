@@ -166,7 +166,8 @@ TEST_P(ReportPageTest, WritesTheWindowsPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReportPageTest,
+    Cases,
+    ReportPageTest,
     ::testing::Values(
         PageCase{"defaults",
                  {},
@@ -261,8 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
                 in.ResponseRate = 60;
             },
             41,
-            {{27, R"(<tr><td width="23%">Response Rate<P>&nbsp;</P></td><td width="39%">)"
-                  R"(60%<BR></td></tr>)"}}},
+            {{27,
+              R"(<tr><td width="23%">Response Rate<P>&nbsp;</P></td><td width="39%">)"
+              R"(60%<BR></td></tr>)"}}},
         PageCase{"every_option_single_mean",
                  {"--alpha",
                   "0.01",
@@ -371,8 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--title", "Größe é €"},
                  [](ReportInputs& in) { in.Title = QStringLiteral("Größe é €"); },
                  37,
-                 {{8, "Gr\xF6\xDF"
-                      "e \xE9 \x80"}}},
+                 {{8,
+                   "Gr\xF6\xDF"
+                   "e \xE9 \x80"}}},
         PageCase{"title_beyond_windows_1252",
                  {"--title", "Ω ≠ 😀"},
                  [](ReportInputs& in) { in.Title = QStringLiteral("Ω ≠ 😀"); },
@@ -426,7 +429,8 @@ TEST_P(RefusedTest, WritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedTest,
+    Cases,
+    RefusedTest,
     ::testing::Values(
         RefusedCase{"with_batch",
                     {"--report", "@", "--batch", "-"},
@@ -494,16 +498,17 @@ TEST_P(UnwritableTest, FailsAndKeepsTheEarlierFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnwritableTest,
+    Cases,
+    UnwritableTest,
     ::testing::Values(
         UnwritableCase{"missing_folder", QStringLiteral("nowhere/report.html"), false, false},
-        UnwritableCase{"folder_is_a_file", QStringLiteral("earlier.html/report.html"), false,
-                       false},
+        UnwritableCase{
+            "folder_is_a_file", QStringLiteral("earlier.html/report.html"), false, false},
         UnwritableCase{"target_is_a_folder", QStringLiteral("folder.html"), false, false},
         // The replacement's temporary name, the target's and seven characters more, is too
         // long for the file system: the page is written but cannot be put in its place.
-        UnwritableCase{"replacement_fails_late", QString(245, QLatin1Char('r')) + ".html", true,
-                       false},
+        UnwritableCase{
+            "replacement_fails_late", QString(245, QLatin1Char('r')) + ".html", true, false},
         UnwritableCase{"write_protected_file", QStringLiteral("earlier.html"), true, true}),
     [](const auto& info) { return info.param.name; });
 
@@ -513,8 +518,9 @@ TEST(Report, RelativeTargetNamedInFull) {
     ASSERT_FALSE(QFileInfo::exists(QStringLiteral("no-such-folder-here")));
     const Invocation r = Invoke({"--report", "@"}, target);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tallymere-cli: Cannot create file " +
-                         QDir::current().absoluteFilePath(target).toStdString() + "\n");
+    EXPECT_EQ(r.err,
+              "tallymere-cli: Cannot create file " +
+                  QDir::current().absoluteFilePath(target).toStdString() + "\n");
 }
 
 // The report leaves standard output to the chosen format.

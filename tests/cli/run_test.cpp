@@ -51,7 +51,8 @@ TEST_P(RunTest, StatusAndOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RunTest,
+    Cases,
+    RunTest,
     ::testing::Values(
         RunCase{"defaults", {}, 0, "116\n", ""},
         RunCase{"non_response", {"--non-response", "on"}, 0, "166\n", ""},
@@ -61,8 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"proportion_difference", {"--analysis", "proportion-difference"}, 0, "4\n", ""},
         RunCase{"population_100", {"--population", "100"}, 0, "54\n", ""},
         RunCase{"beyond_32_bits",
-                {"--sd", "2280", "--tolerance", "0.1", "--small-population", "off",
-                 "--non-response", "on"},
+                {"--sd",
+                 "2280",
+                 "--tolerance",
+                 "0.1",
+                 "--small-population",
+                 "off",
+                 "--non-response",
+                 "on"},
                 0,
                 "10000\n",
                 ""},
@@ -154,11 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Run, HelpListsEveryOption) {
     const Invocation r = Invoke({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* option :
-         {"--analysis <type>", "--alpha <x>", "--beta <x>", "--tolerance <x>", "--mean <x>",
-          "--sd <x>", "--proportion <x>", "--population <n>", "--response <n>",
-          "--small-sample <on|off>", "--small-population <on|off>", "--non-response <on|off>",
-          "--extreme-proportions <on|off>", "--one-tailed <on|off>", "--format", "--batch"})
+    for (const char* option : {"--analysis <type>",
+                               "--alpha <x>",
+                               "--beta <x>",
+                               "--tolerance <x>",
+                               "--mean <x>",
+                               "--sd <x>",
+                               "--proportion <x>",
+                               "--population <n>",
+                               "--response <n>",
+                               "--small-sample <on|off>",
+                               "--small-population <on|off>",
+                               "--non-response <on|off>",
+                               "--extreme-proportions <on|off>",
+                               "--one-tailed <on|off>",
+                               "--format",
+                               "--batch"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     EXPECT_TRUE(r.out.ends_with('\n'));
 }

@@ -13,7 +13,7 @@
 #include <optional>
 
 class FakeDialogs : public TDialogs {
-public:
+  public:
     struct Box {
         QWidget* owner;
         QString title;
@@ -42,12 +42,16 @@ public:
         if (onMessage)
             onMessage(boxes.back());
     }
-    std::optional<QString> SaveFileName(QWidget* owner, const QString& fileName,
-                                        const QString& filter, QString& selectedFilter) override {
+    std::optional<QString> SaveFileName(QWidget* owner,
+                                        const QString& fileName,
+                                        const QString& filter,
+                                        QString& selectedFilter) override {
         return Answer(owner, true, fileName, filter, selectedFilter);
     }
-    std::optional<QString> OpenFileName(QWidget* owner, const QString& fileName,
-                                        const QString& filter, QString& selectedFilter) override {
+    std::optional<QString> OpenFileName(QWidget* owner,
+                                        const QString& fileName,
+                                        const QString& filter,
+                                        QString& selectedFilter) override {
         return Answer(owner, false, fileName, filter, selectedFilter);
     }
     bool OpenUrl(const QUrl& url) override {
@@ -62,9 +66,12 @@ public:
         return texts;
     }
 
-private:
-    std::optional<QString> Answer(QWidget* owner, bool save, const QString& fileName,
-                                  const QString& filter, QString& selectedFilter) {
+  private:
+    std::optional<QString> Answer(QWidget* owner,
+                                  bool save,
+                                  const QString& fileName,
+                                  const QString& filter,
+                                  QString& selectedFilter) {
         fileDialogs.append({owner, save, fileName, filter, selectedFilter});
         if (fileAnswers.empty())
             return std::nullopt;

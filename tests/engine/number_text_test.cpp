@@ -34,7 +34,8 @@ TEST_P(ParseFloatTest, Grammar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Grammar, ParseFloatTest,
+    Grammar,
+    ParseFloatTest,
     ::testing::Values(ParseCase{"spaces_around", " 1.5 ", '.', true, 1.5L},
                       ParseCase{"plus", "+2", '.', true, 2},
                       ParseCase{"minus_point_five", "-.5", '.', true, -0.5L},
@@ -83,7 +84,8 @@ TEST_P(FormatFloatTest, Text) {
 constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, FormatFloatTest,
+    Formats,
+    FormatFloatTest,
     ::testing::Values(
         FormatCase{"zero", 0, ntGeneral, 12, 1, "0"},
         FormatCase{"negative_zero", -0.0L, ntGeneral, 12, 1, "0"},
@@ -133,17 +135,22 @@ struct ReportCase {
 
 class ReportNumberTest : public ::testing::TestWithParam<ReportCase> {};
 
-TEST_P(ReportNumberTest, Text) { EXPECT_EQ(FormatReportNumber(GetParam().value), GetParam().text); }
+TEST_P(ReportNumberTest, Text) {
+    EXPECT_EQ(FormatReportNumber(GetParam().value), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Report, ReportNumberTest,
-    ::testing::Values(ReportCase{"alpha", 0.05L, "0.05"}, ReportCase{"tiny", 0.0001L, "0.0001"},
+    Report,
+    ReportNumberTest,
+    ::testing::Values(ReportCase{"alpha", 0.05L, "0.05"},
+                      ReportCase{"tiny", 0.0001L, "0.0001"},
                       ReportCase{"five_e_minus5", 0.00005L, "5E-5"},
                       ReportCase{"one_point_two_e_minus5", 0.000012L, "1.2E-5"},
                       ReportCase{"ten_thousand", 10000, "10000"},
                       ReportCase{"two_e15", 2e15L, "2E15"},
                       ReportCase{"below_e15", 999999999999999.0L, "999999999999999"},
-                      ReportCase{"negative", -1.5L, "-1.5"}, ReportCase{"zero", 0, "0"}),
+                      ReportCase{"negative", -1.5L, "-1.5"},
+                      ReportCase{"zero", 0, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DiagnosticCase {
@@ -154,21 +161,25 @@ struct DiagnosticCase {
 
 class DiagnosticTest : public ::testing::TestWithParam<DiagnosticCase> {};
 
-TEST_P(DiagnosticTest, Text) { EXPECT_EQ(FormatDiagnostic(GetParam().value), GetParam().text); }
+TEST_P(DiagnosticTest, Text) {
+    EXPECT_EQ(FormatDiagnostic(GetParam().value), GetParam().text);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Diagnostic, DiagnosticTest,
-    ::testing::Values(DiagnosticCase{"one_half", 1.5, "1.50"},
-                      DiagnosticCase{"z_1_96", 1.96, "2.00"}, DiagnosticCase{"tol", 0.3, "0.30"},
-                      DiagnosticCase{"spread", 0.19999999999999998, "0.20"},
-                      DiagnosticCase{"tiny", 0.004, "0.00"}, DiagnosticCase{"zero", 0, "0.00"},
-                      DiagnosticCase{"two_digits", 12.34, "12.00"},
-                      DiagnosticCase{"z_2_48", 2.48, "2.50"},
-                      DiagnosticCase{"hundreds", 123, "1.2E2"},
-                      DiagnosticCase{"thousands", 1500, "1.5E3"},
-                      DiagnosticCase{"rounds_to_100", 99.5, "1E2"},
-                      DiagnosticCase{"large_sd", 2147483647, "2.1E9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Diagnostic,
+                         DiagnosticTest,
+                         ::testing::Values(DiagnosticCase{"one_half", 1.5, "1.50"},
+                                           DiagnosticCase{"z_1_96", 1.96, "2.00"},
+                                           DiagnosticCase{"tol", 0.3, "0.30"},
+                                           DiagnosticCase{"spread", 0.19999999999999998, "0.20"},
+                                           DiagnosticCase{"tiny", 0.004, "0.00"},
+                                           DiagnosticCase{"zero", 0, "0.00"},
+                                           DiagnosticCase{"two_digits", 12.34, "12.00"},
+                                           DiagnosticCase{"z_2_48", 2.48, "2.50"},
+                                           DiagnosticCase{"hundreds", 123, "1.2E2"},
+                                           DiagnosticCase{"thousands", 1500, "1.5E3"},
+                                           DiagnosticCase{"rounds_to_100", 99.5, "1E2"},
+                                           DiagnosticCase{"large_sd", 2147483647, "2.1E9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CeilingCase {
     const char* name;
@@ -178,15 +189,20 @@ struct CeilingCase {
 
 class CeilingTest : public ::testing::TestWithParam<CeilingCase> {};
 
-TEST_P(CeilingTest, Text) { EXPECT_EQ(FormatCeiling(GetParam().value), GetParam().text); }
+TEST_P(CeilingTest, Text) {
+    EXPECT_EQ(FormatCeiling(GetParam().value), GetParam().text);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Ceiling, CeilingTest,
-    ::testing::Values(CeilingCase{"base", 96.04, "97"}, CeilingCase{"whole", 116, "116"},
-                      CeilingCase{"zero", 0, "0"}, CeilingCase{"negative_fraction", -0.5, "0"},
-                      CeilingCase{"negative", -5, "-5"},
-                      CeilingCase{"beyond_int64", 1e20, "100000000000000000000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ceiling,
+                         CeilingTest,
+                         ::testing::Values(CeilingCase{"base", 96.04, "97"},
+                                           CeilingCase{"whole", 116, "116"},
+                                           CeilingCase{"zero", 0, "0"},
+                                           CeilingCase{"negative_fraction", -0.5, "0"},
+                                           CeilingCase{"negative", -5, "-5"},
+                                           CeilingCase{
+                                               "beyond_int64", 1e20, "100000000000000000000"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatIntegerTest, Text) {
     EXPECT_EQ(FormatInteger(10000), "10000");

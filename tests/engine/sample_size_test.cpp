@@ -55,39 +55,43 @@ TEST_P(DetermineTest, ShowsAndStores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DetermineTest,
+    Cases,
+    DetermineTest,
     ::testing::Values(
         DetermineCase{"defaults", [](auto&, auto&) {}, "116", 116},
-        DetermineCase{"with_non_response", [](auto&, auto& s) { s.NonResponse = true; }, "166",
-                      166},
-        DetermineCase{"small_sample_only", [](auto&, auto& s) { s.SmallPopulation = false; },
-                      "117", 117},
-        DetermineCase{"no_corrections",
-                      [](auto&, auto& s) { s = {}; }, "97", 96.04},
+        DetermineCase{
+            "with_non_response", [](auto&, auto& s) { s.NonResponse = true; }, "166", 166},
+        DetermineCase{
+            "small_sample_only", [](auto&, auto& s) { s.SmallPopulation = false; }, "117", 117},
+        DetermineCase{"no_corrections", [](auto&, auto& s) { s = {}; }, "97", 96.04},
         DetermineCase{"one_tailed", [](auto& i, auto&) { i.OneTailed = true; }, "84", 84},
         DetermineCase{"mean_difference",
                       [](auto& i, auto& s) {
                           i.AnalysisType = atMeanDifference;
                           s.SmallSample = false; // its box is disabled for comparisons
                       },
-                      "193", 193},
+                      "193",
+                      193},
         DetermineCase{"single_proportion",
-                      [](auto& i, auto&) { i.AnalysisType = atSingleProportion; }, "20", 20},
+                      [](auto& i, auto&) { i.AnalysisType = atSingleProportion; },
+                      "20",
+                      20},
         DetermineCase{"proportion_difference",
                       [](auto& i, auto& s) {
                           i.AnalysisType = atProportionDifference;
                           s.SmallSample = false;
                       },
-                      "4", 4},
-        DetermineCase{"population100", [](auto& i, auto&) { i.PopulationSize = 100; }, "54",
-                      54},
+                      "4",
+                      4},
+        DetermineCase{"population100", [](auto& i, auto&) { i.PopulationSize = 100; }, "54", 54},
         DetermineCase{"population50", [](auto& i, auto&) { i.PopulationSize = 50; }, "36", 36},
         DetermineCase{"capped_without_correction",
                       [](auto& i, auto& s) {
                           i.PopulationSize = 100;
                           s.SmallPopulation = false;
                       },
-                      "100", 100},
+                      "100",
+                      100},
         // 2852881920 does not fit 32 bits; the cap still works on the double.
         DetermineCase{"beyond_32_bits",
                       [](auto& i, auto& s) {
@@ -96,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                           s.SmallPopulation = false;
                           s.NonResponse = true;
                       },
-                      "10000", 10000},
+                      "10000",
+                      10000},
         DetermineCase{"alpha_one", [](auto& i, auto&) { i.Alpha = 1; }, "0", 0},
         DetermineCase{"tolerance_exceeds",
                       [](auto& i, auto& s) {
@@ -104,21 +109,24 @@ INSTANTIATE_TEST_SUITE_P(
                           i.Tolerance = 0.5;
                           s.SmallSample = false;
                       },
-                      "1", 1},
+                      "1",
+                      1},
         DetermineCase{"tolerance_exceeds_non_response",
                       [](auto& i, auto& s) {
                           i.AnalysisType = atProportionDifference;
                           i.Tolerance = 0.5;
                           s = {false, true, true};
                       },
-                      "2", 2},
+                      "2",
+                      2},
         // While typing, the population field can pass a negative number.
         DetermineCase{"negative_population",
                       [](auto& i, auto& s) {
                           i.PopulationSize = -5;
                           s.SmallPopulation = false;
                       },
-                      "-5", -5}),
+                      "-5",
+                      -5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DetermineSampleSizeTest, BeyondThirtyTwoBitsTrace) {
@@ -192,24 +200,27 @@ TEST_P(DetermineFailureTest, StopsAtFailingCorrection) {
     EXPECT_EQ(size, GetParam().kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, DetermineFailureTest,
-    ::testing::Values(
-        FailureCase{"population0", [](auto& i, auto&) { i.PopulationSize = 0; },
-                    "Floating point division by zero", 117},
-        FailureCase{"response0",
-                    [](auto& i, auto& s) {
-                        i.ResponseRate = 0;
-                        s.NonResponse = true;
-                    },
-                    "Floating point division by zero", 116},
-        FailureCase{"response0_size0",
-                    [](auto& i, auto& s) {
-                        i.Alpha = 1; // z 0, base size 0
-                        i.ResponseRate = 0;
-                        s = {false, false, true};
-                    },
-                    "Invalid floating point operation", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures,
+                         DetermineFailureTest,
+                         ::testing::Values(FailureCase{"population0",
+                                                       [](auto& i, auto&) { i.PopulationSize = 0; },
+                                                       "Floating point division by zero",
+                                                       117},
+                                           FailureCase{"response0",
+                                                       [](auto& i, auto& s) {
+                                                           i.ResponseRate = 0;
+                                                           s.NonResponse = true;
+                                                       },
+                                                       "Floating point division by zero",
+                                                       116},
+                                           FailureCase{"response0_size0",
+                                                       [](auto& i, auto& s) {
+                                                           i.Alpha = 1; // z 0, base size 0
+                                                           i.ResponseRate = 0;
+                                                           s = {false, false, true};
+                                                       },
+                                                       "Invalid floating point operation",
+                                                       0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -32,13 +32,17 @@ class Dialogs : public FakeDialogs {
   public:
     QString chosenFilter; // empty: the user leaves the filter as it was
 
-    std::optional<QString> SaveFileName(QWidget* owner, const QString& fileName,
-                                        const QString& filter, QString& selectedFilter) override {
+    std::optional<QString> SaveFileName(QWidget* owner,
+                                        const QString& fileName,
+                                        const QString& filter,
+                                        QString& selectedFilter) override {
         return Choose(FakeDialogs::SaveFileName(owner, fileName, filter, selectedFilter),
                       selectedFilter);
     }
-    std::optional<QString> OpenFileName(QWidget* owner, const QString& fileName,
-                                        const QString& filter, QString& selectedFilter) override {
+    std::optional<QString> OpenFileName(QWidget* owner,
+                                        const QString& fileName,
+                                        const QString& filter,
+                                        QString& selectedFilter) override {
         return Choose(FakeDialogs::OpenFileName(owner, fileName, filter, selectedFilter),
                       selectedFilter);
     }
@@ -137,7 +141,8 @@ class ReportDialogTest : public QObject {
     QByteArray Expected(const QString& title = QStringLiteral("Sample Size Calculation"),
                         const QString& css = QStringLiteral("default.css"),
                         const QString& image = QStringLiteral("default.jpg"),
-                        bool cssBoxEmpty = false, bool imageBoxEmpty = false) const {
+                        bool cssBoxEmpty = false,
+                        bool imageBoxEmpty = false) const {
         ReportInputs in = windowValues;
         in.Title = title;
         in.StylesheetFileName = css;
@@ -213,8 +218,8 @@ void ReportDialogTest::designedState() {
 
 void ReportDialogTest::tabOrder() {
     Start();
-    const char* const order[] = {"edtCSSFile", "chbOpenWebpage", "edtImage", "edtTitle",
-                                 "edtCSSFile"};
+    const char* const order[] = {
+        "edtCSSFile", "chbOpenWebpage", "edtImage", "edtTitle", "edtCSSFile"};
     QCOMPARE(QApplication::focusWidget(), Get<QWidget>(order[0]));
     for (const char* next : order) {
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
@@ -414,8 +419,11 @@ void ReportDialogTest::keepsSettings() {
     QVERIFY(!Get<QCheckBox>("chbOpenWebpage")->isChecked());
     const QString path = Path(QStringLiteral("report.html"));
     PressOK(path);
-    QCOMPARE(ReadBytes(path), Expected(QStringLiteral("My survey"), QStringLiteral("default.css"),
-                                       QStringLiteral("default.jpg"), true));
+    QCOMPARE(ReadBytes(path),
+             Expected(QStringLiteral("My survey"),
+                      QStringLiteral("default.css"),
+                      QStringLiteral("default.jpg"),
+                      true));
     QVERIFY(openings.isEmpty());
 }
 
@@ -520,8 +528,11 @@ void ReportDialogTest::boxes() {
     PressOK(path);
     const QByteArray page = ReadBytes(path);
     QCOMPARE(page,
-             Expected(QStringLiteral("Sample Size Calculation"), QStringLiteral("default.css"),
-                      QStringLiteral("default.jpg"), cssBoxEmpty, imageBoxEmpty));
+             Expected(QStringLiteral("Sample Size Calculation"),
+                      QStringLiteral("default.css"),
+                      QStringLiteral("default.jpg"),
+                      cssBoxEmpty,
+                      imageBoxEmpty));
     QCOMPARE(page.count("\r\n"), lines);
 }
 

@@ -128,8 +128,8 @@ void SpinButtonTest::heldUpHalfStepsField() {
     bench.field->SetMaxValue(1);
     bench.field->SetMinValue(0.001L);
     bench.field->SetValue(0.05L);
-    connect(bench.button, &TSpinButton::OnUpClick, bench.field,
-            [&] { StepUp(*bench.field, 0.01); });
+    connect(
+        bench.button, &TSpinButton::OnUpClick, bench.field, [&] { StepUp(*bench.field, 0.01); });
     QSignalSpy changes(bench.field, &TFloatEdit::OnChange);
     QTest::mousePress(bench.button, Qt::LeftButton, {}, kUpHalf);
     bench.clock.Advance(650);
@@ -203,8 +203,9 @@ void SpinButtonTest::pressMovesFocus() {
     bench.other->setFocus();
     QVERIFY(bench.other->hasFocus());
     bool focusedBeforeClick = false;
-    connect(bench.button, &TSpinButton::OnUpClick, bench.button,
-            [&] { focusedBeforeClick = bench.field->hasFocus(); });
+    connect(bench.button, &TSpinButton::OnUpClick, bench.button, [&] {
+        focusedBeforeClick = bench.field->hasFocus();
+    });
     QTest::mousePress(bench.button, Qt::LeftButton, {}, kUpHalf);
     QCOMPARE(bench.field->hasFocus(), focused);
     QTest::mouseRelease(bench.button, Qt::LeftButton, {}, kUpHalf);
