@@ -1,24 +1,17 @@
 // Starts the calculator window and its hidden report dialog, quits once shown: start-up timing.
-#include "calculator/main_form.h"
+#include "calculator/calculator_windows.h"
 #include "fake_dialogs.h"
-#include "report/report_dialog.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Windows")); // as the program does
+    ApplyCalculatorStyle();
     FakeDialogs dialogs;
-    TMainForm form(dialogs, QApplication::applicationDirPath());
-    // Created at start as the program does, so its cost is part of the time.
-    TfrmReport report(
-        dialogs,
-        [&form] { return form.ReportValues(); },
-        [&form](QWidget* owner, const QString& path) { form.OpenWebPage(owner, path); },
-        &form);
-    form.SetReportDialog(&report);
-    form.show();
+    // Both windows, as the program creates them, so their cost is part of the time.
+    TCalculatorWindows windows(dialogs, QApplication::applicationDirPath());
+    windows.MainForm().show();
     QTimer::singleShot(0, &app, &QApplication::quit); // runs after the first paint is queued
     return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 // Shows the real calculator window and its report dialog on the X display and saves a PNG of each.
-#include "calculator/main_form.h"
+#include "calculator/calculator_windows.h"
 #include "fake_dialogs.h"
-#include "report/report_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,17 +12,13 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Windows")); // as the program does
+    ApplyCalculatorStyle();
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(outDir);
     FakeDialogs dialogs;
-    TMainForm form(dialogs, QApplication::applicationDirPath());
-    TfrmReport report(
-        dialogs,
-        [&form] { return form.ReportValues(); },
-        [&form](QWidget* owner, const QString& path) { form.OpenWebPage(owner, path); },
-        &form);
-    form.SetReportDialog(&report);
+    TCalculatorWindows windows(dialogs, QApplication::applicationDirPath());
+    TMainForm& form = windows.MainForm();
+    TfrmReport& report = windows.Report();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fprintf(stderr, "the window was not shown\n");
