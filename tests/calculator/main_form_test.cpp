@@ -4,6 +4,7 @@
 #include "fake_dialogs.h"
 #include "report/report_dialog.h"
 #include "report/report_page.h"
+#include "startup_report_inputs.h"
 #include "test_files.h"
 #include "widgets/decimal_separator.h"
 #include "widgets/float_edit.h"
@@ -563,25 +564,8 @@ void MainFormTest::reportAfterStartUp() {
     const QString path = out.filePath(QStringLiteral("report.html"));
     WriteReport(path);
 
-    tallymere::ReportInputs in;
-    in.Title = QStringLiteral("Sample Size Calculation");
-    in.StylesheetBoxEmpty = false;
-    in.ImageBoxEmpty = false;
-    in.StylesheetFileName = QStringLiteral("default.css");
-    in.PictureFileName = QStringLiteral("default.jpg");
-    in.SampleSizeText = QStringLiteral("116");
-    in.AnalysisDescription = QStringLiteral("Single mean or total estimation");
-    in.Alpha = 0.05L;
-    in.Tolerance = 0.3L;
-    in.Mean = 1;
-    in.StdDev = 1.5L;
-    in.PopulationSize = 10000;
-    in.ResponseRate = 70;
-    in.CorrSmallSampleSizes = true;
-    in.CorrSmallPopulations = true;
-    in.CorrExtremeProportions = true;
-    in.ValuesMean = true;
-    in.MakerSiteUrl = QStringLiteral(TALLYMERE_MAKER_SITE_URL);
+    const tallymere::ReportInputs in =
+        StartUpReportInputs(QStringLiteral(TALLYMERE_MAKER_SITE_URL));
     const QByteArray page = ReadBytes(path);
     QCOMPARE(page.count("\r\n"), 37);
     QCOMPARE(page, tallymere::EncodeReportPage(tallymere::BuildReportPage(in)));

@@ -3,6 +3,7 @@
 #include "cli/report.h"
 #include "cli/run.h"
 #include "report/report_page.h"
+#include "startup_report_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -54,31 +55,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 // What the window's report holds right after start-up, with the dialog untouched.
 ReportInputs WindowAtStartUp() {
-    ReportInputs in;
-    in.Title = QStringLiteral("Sample Size Calculation");
-    in.StylesheetBoxEmpty = false;
-    in.ImageBoxEmpty = false;
-    in.StylesheetFileName = QStringLiteral("default.css");
-    in.PictureFileName = QStringLiteral("default.jpg");
-    in.SampleSizeText = QStringLiteral("116");
-    in.AnalysisDescription = QStringLiteral("Single mean or total estimation");
-    in.Alpha = 0.05L;
-    in.Tolerance = 0.3L;
-    in.Mean = 1;
-    in.StdDev = 1.5L;
-    in.Proportion = 0.5L;
-    in.Beta = 0.2L;
-    in.PopulationSize = 10000;
-    in.ResponseRate = 70;
-    in.CorrSmallSampleSizes = true;
-    in.OneTailedTest = false;
-    in.CorrSmallPopulations = true;
-    in.CorrNonResponse = false;
-    in.CorrExtremeProportions = true;
-    in.ValuesMean = true;
-    in.ValuesDiff = false;
-    in.MakerSiteUrl = QStringLiteral(TALLYMERE_TEST_MAKER_SITE_URL);
-    return in;
+    return StartUpReportInputs(QStringLiteral(TALLYMERE_TEST_MAKER_SITE_URL));
 }
 
 // Every field, also those the page does not show for the analysis.

@@ -1,5 +1,6 @@
 // Tests of the report page: which rows each page has, their exact text, and the file's bytes.
 #include "report/report_page.h"
+#include "startup_report_inputs.h"
 
 #include "engine/number_text.h"
 
@@ -127,31 +128,7 @@ const QString kUrl = QStringLiteral("https://tallymere.example.org");
 
 // The inputs right after start-up, with both boxes filled.
 ReportInputs StartupInputs() {
-    ReportInputs in;
-    in.Title = QStringLiteral("Sample Size Calculation");
-    in.StylesheetBoxEmpty = false;
-    in.ImageBoxEmpty = false;
-    in.StylesheetFileName = QStringLiteral("default.css");
-    in.PictureFileName = QStringLiteral("default.jpg");
-    in.SampleSizeText = QStringLiteral("116");
-    in.AnalysisDescription = QStringLiteral("Single mean or total estimation");
-    in.Alpha = Parse("0.05");
-    in.Tolerance = Parse("0.3");
-    in.Mean = Parse("1");
-    in.StdDev = Parse("1.5");
-    in.Proportion = Parse("0.5");
-    in.Beta = Parse("0.2");
-    in.PopulationSize = 10000;
-    in.ResponseRate = 70;
-    in.CorrSmallSampleSizes = true;
-    in.OneTailedTest = false;
-    in.CorrSmallPopulations = true;
-    in.CorrNonResponse = false;
-    in.CorrExtremeProportions = true;
-    in.ValuesMean = true;
-    in.ValuesDiff = false;
-    in.MakerSiteUrl = kUrl;
-    return in;
+    return StartUpReportInputs(kUrl);
 }
 
 // The line each row writes for StartupInputs().
