@@ -1,7 +1,7 @@
 // Fills the report page's inputs from a computed scenario and writes the page safely.
 #include "cli/report.h"
 
-#include <QSaveFile>
+#include "report/whole_file_writer.h"
 
 #ifndef TALLYMERE_MAKER_SITE_URL
 #error "TALLYMERE_MAKER_SITE_URL comes from the MakerSiteUrl build setting"
@@ -52,15 +52,8 @@ ReportInputsFor(const Scenario& s, const QString& sampleSizeText, const ReportOp
     return in;
 }
 
-bool WriteReportFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+bool WriteReportFile(const QString& path, const QByteArray& bytes, QString* error) {
+    return WriteWholeFile(path, bytes, error);
 }
 
 } // namespace tallymere::cli

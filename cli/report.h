@@ -28,8 +28,8 @@ ReportInputs ReportInputsFor(const Scenario& scenario,
                              const QString& sampleSizeText,
                              const ReportOptions& options);
 
-// Replaces path with bytes as a whole: a failed write leaves an earlier file as it was.
-// False when the file cannot be created or written.
-bool WriteReportFile(const QString& path, const QByteArray& bytes);
+// Replaces path with bytes as a whole (see WriteWholeFile): a failed write leaves an earlier
+// file as it was. False, with the reason in *error, when the file cannot be written.
+bool WriteReportFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace tallymere::cli

@@ -36,10 +36,12 @@ int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {
     if (request.Report) {
         const ReportInputs page =
             ReportInputsFor(request.Inputs, QString::fromStdString(result.Shown), *request.Report);
-        if (!WriteReportFile(request.Report->Path, EncodeReportPage(BuildReportPage(page)))) {
+        QString why;
+        if (!WriteReportFile(request.Report->Path, EncodeReportPage(BuildReportPage(page)), &why)) {
             Tell(err,
                  "Cannot create file " +
-                     QFileInfo(request.Report->Path).absoluteFilePath().toStdString());
+                     QFileInfo(request.Report->Path).absoluteFilePath().toStdString() + ": " +
+                     why.toStdString());
             return 1;
         }
     }

@@ -2,6 +2,7 @@
 #include "report/report_dialog.h"
 
 #include "report/picture_filter.h"
+#include "report/whole_file_writer.h"
 #include "ui_report_dialog.h"
 #include "widgets/design_fonts.h"
 #include "widgets/dialogs.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -130,12 +130,10 @@ void TfrmReport::WriteReport(const QString& path) {
     const QStringList lines = tallymere::BuildReportPage(inputs);
     ui->mmoExport->setPlainText(lines.join(QLatin1Char('\n')));
 
-    const QByteArray bytes = tallymere::EncodeReportPage(lines);
-    // QSaveFile replaces the file only once the whole page is written, so a
-    // failed write leaves an earlier report whole; it also refuses a
-    // write-protected file, though its folder would allow the replacement.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // An earlier report is replaced only once the whole page is safely
+    // written; a write-protected file is refused, though its folder would
+    // allow the replacement.
+    if (!tallymere::WriteWholeFile(path, tallymere::EncodeReportPage(lines)))
         throw std::runtime_error(("Cannot create file " + path).toStdString());
 }
 

@@ -53,6 +53,14 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// The message of a failed report names the file in full and says why.
+void ExpectCannotCreate(const std::string& err, const QString& target) {
+    const std::string head = "tallymere-cli: Cannot create file " + target.toStdString() + ": ";
+    EXPECT_TRUE(err.starts_with(head) && err.size() > head.size() + 1 && err.ends_with('\n') &&
+                err.find('\n') == err.size() - 1)
+        << err;
+}
+
 // What the window's report holds right after start-up, with the dialog untouched.
 ReportInputs WindowAtStartUp() {
     return StartUpReportInputs(QStringLiteral(TALLYMERE_TEST_MAKER_SITE_URL));
@@ -469,7 +477,7 @@ TEST_P(UnwritableTest, FailsAndKeepsTheEarlierFile) {
     const Invocation r = Invoke({"--report", "@", "--title", "Later"}, target);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tallymere-cli: Cannot create file " + target.toStdString() + "\n");
+    ExpectCannotCreate(r.err, target);
     EXPECT_EQ(ReadBytes(earlier), earlierBytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
 }
@@ -495,9 +503,7 @@ TEST(Report, RelativeTargetNamedInFull) {
     ASSERT_FALSE(QFileInfo::exists(QStringLiteral("no-such-folder-here")));
     const Invocation r = Invoke({"--report", "@"}, target);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "tallymere-cli: Cannot create file " +
-                  QDir::current().absoluteFilePath(target).toStdString() + "\n");
+    ExpectCannotCreate(r.err, QDir::current().absoluteFilePath(target));
 }
 
 // The report leaves standard output to the chosen format.

@@ -1,0 +1,53 @@
+// Writing a file the user named so that a failure never loses the earlier file and is never hidden.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+
+namespace tallymere {
+
+// Writes one whole file, for the report dialog and the command-line tool.
+//
+// A regular file (or a new one) is written beside its target under a
+// temporary name and put in its place only once every byte is on the disk,
+// keeping the earlier file's permissions; a failure of any step leaves the
+// earlier file byte for byte. An existing writable file in a folder where no
+// new file can be made is cut to nothing and written in place. A target that
+// is not a regular file (a pipe, a terminal, /dev/null, a socket) is written
+// in place and never replaced; /dev/stdout, /dev/stderr and /dev/fd/N write
+// to the program's own open stream, after what it already holds.
+//
+// Writes are buffered; the first failure is kept, later calls do nothing and
+// fail, and ErrorString() says why ("No space left on device").
+class TWholeFileWriter {
+  public:
+    explicit TWholeFileWriter(const QString& path);
+    // Abandons a write that was not committed: the earlier file stays.
+    ~TWholeFileWriter();
+    TWholeFileWriter(const TWholeFileWriter&) = delete;
+    TWholeFileWriter& operator=(const TWholeFileWriter&) = delete;
+
+    // Creates the temporary file, or opens the target to write in place.
+    bool Open();
+    bool Write(QByteArrayView bytes);
+    // Writes what is buffered, syncs it to the disk and puts the file in
+    // place. True only when all of it succeeded.
+    bool Commit();
+    // Drops what was written; a target written in place keeps what reached it.
+    void Abort();
+
+    // Why the last failing call failed; empty while nothing failed.
+    QString ErrorString() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Writes bytes as the whole content of path through TWholeFileWriter.
+// Returns false with the reason in *error (when given) on any failure.
+bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
+} // namespace tallymere
