@@ -15,9 +15,11 @@ namespace tallymere {
 // means no range.
 //
 // Typing lets through only backspace, "+", "-", digits, "E", "e" and the
-// decimal separator; any other typed character (Return too) is swallowed
-// with a beep. Control keys and shortcuts (clipboard, undo, arrows, Delete,
-// Tab) work as in any line edit; pasted text is not filtered.
+// decimal separator; any other typed character (Return too), whatever
+// modifier is held, is swallowed with a beep (see TypedCharacters). Editing
+// keys and shortcuts (clipboard, undo, select all, arrows, Delete, Tab) work
+// as in any line edit; pasted text is not filtered, and is judged whole,
+// however long, when Value is read.
 //
 // The Qt properties (doubles) let a form hold designed values; their
 // readers never fail, so Value reads the stored value there.

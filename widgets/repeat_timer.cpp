@@ -1,6 +1,7 @@
 // The clock behind a held spin button's repetition, replaceable so tests need no real waiting.
 #include "widgets/repeat_timer.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -11,9 +12,10 @@ namespace {
 
 class TQtRepeatTimer : public TRepeatTimer {
   public:
-    TQtRepeatTimer() {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+    explicit TQtRepeatTimer(QObject* owner) : timer_(new QTimer(owner)) {
+        timer_->setSingleShot(true);
+        timer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
             // The callback may start the timer again, replacing itself.
             const std::function<void()> call = onTimeout_;
             if (call)
@@ -21,25 +23,32 @@ class TQtRepeatTimer : public TRepeatTimer {
         });
     }
 
+    ~TQtRepeatTimer() override { delete timer_; }
+    TQtRepeatTimer(const TQtRepeatTimer&) = delete;
+    TQtRepeatTimer& operator=(const TQtRepeatTimer&) = delete;
+
     void Start(int milliseconds, std::function<void()> onTimeout) override {
         onTimeout_ = std::move(onTimeout);
-        timer_.start(milliseconds);
+        if (timer_)
+            timer_->start(milliseconds);
     }
 
     void Stop() override {
-        timer_.stop();
+        if (timer_)
+            timer_->stop();
         onTimeout_ = nullptr;
     }
 
   private:
-    QTimer timer_;
+    // Deleted with this or with its owner, whichever goes first.
+    QPointer<QTimer> timer_;
     std::function<void()> onTimeout_;
 };
 
 } // namespace
 
-std::unique_ptr<TRepeatTimer> MakeQtRepeatTimer() {
-    return std::make_unique<TQtRepeatTimer>();
+std::unique_ptr<TRepeatTimer> MakeQtRepeatTimer(QObject* owner) {
+    return std::make_unique<TQtRepeatTimer>(owner);
 }
 
 } // namespace tallymere

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 namespace tallymere {
 
 // A one-shot timer: Start calls onTimeout once after the given time, in the
@@ -15,7 +17,8 @@ class TRepeatTimer {
     virtual void Stop() = 0;
 };
 
-// The real one, on a QTimer.
-std::unique_ptr<TRepeatTimer> MakeQtRepeatTimer();
+// The real one, on a precise QTimer that is a child of owner: Qt's default
+// coarse timer may fire up to 5 % early, a 400 ms pause after 380 ms.
+std::unique_ptr<TRepeatTimer> MakeQtRepeatTimer(QObject* owner);
 
 } // namespace tallymere

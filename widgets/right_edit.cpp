@@ -4,11 +4,15 @@
 #include <QFontInfo>
 
 #include <cstdlib>
+#include <limits>
 
 namespace tallymere {
 
 TRightEdit::TRightEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A pasted or written text is kept whole, not cut at QLineEdit's 32767
+    // characters: what is read is what was put in.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, &TRightEdit::TextChanged);
     // The size a new box asks for; the height rule cuts it at once.
     resize(185, 89);

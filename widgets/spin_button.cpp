@@ -9,7 +9,7 @@ namespace tallymere {
 
 TSpinButton::TSpinButton(QWidget* parent)
     : QWidget(parent), up_(new TSpinHalf(TSpinHalf::Up, this)),
-      down_(new TSpinHalf(TSpinHalf::Down, this)), timer_(MakeQtRepeatTimer()) {
+      down_(new TSpinHalf(TSpinHalf::Down, this)), timer_(MakeQtRepeatTimer(this)) {
     setFocusPolicy(Qt::NoFocus);
     connect(up_, &QAbstractButton::clicked, this, [this] { Raise(up_); });
     connect(down_, &QAbstractButton::clicked, this, [this] { Raise(down_); });

@@ -21,8 +21,16 @@ namespace {
 
 constexpr int kButtonWidth = 15;
 
-bool IsAccepted(QChar c, QChar separator) {
-    return c == u'+' || c == u'-' || (c >= u'0' && c <= u'9') || c == separator;
+bool IsControl(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+
+// Control characters pass, Return apart: a shortcut's own character is no
+// typing. The editor being disabled refuses the rest.
+bool IsAccepted(QChar c, QChar separator, bool editorEnabled) {
+    if (IsControl(c))
+        return c != u'\r';
+    return editorEnabled && (c == u'+' || c == u'-' || (c >= u'0' && c <= u'9') || c == separator);
 }
 
 } // namespace
@@ -33,6 +41,8 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QLineEdit(parent), button_(new TSpinButt
     button_->SetFocusControl(this);
     button_->setCursor(Qt::ArrowCursor);
     setTextMargins(0, 0, kButtonWidth, 0);
+    // A pasted text is read whole, not cut at QLineEdit's 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(button_, &TSpinButton::OnUpClick, this, [this] { Step(increment_); });
     connect(button_, &TSpinButton::OnDownClick, this, [this] { Step(-std::int64_t{increment_}); });
     connect(this, &QLineEdit::textChanged, this, &TSpinEdit::TextChanged);
@@ -51,7 +61,12 @@ std::int32_t TSpinEdit::CheckValue(std::int64_t value) const {
                                      std::numeric_limits<std::int32_t>::min(),
                                      std::numeric_limits<std::int32_t>::max()));
     }
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, minValue_, maxValue_));
+    // In this order, also when the lower bound lies above the upper one.
+    if (value < minValue_)
+        return minValue_;
+    if (value > maxValue_)
+        return maxValue_;
+    return static_cast<std::int32_t>(value);
 }
 
 void TSpinEdit::SetValue(std::int32_t value) {
@@ -78,10 +93,9 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     }
     if (const std::optional<QString> typed = TypedCharacters(*event)) {
         const QChar separator = DecimalSeparator();
-        const bool accepted =
-            editorEnabled_ && std::all_of(typed->begin(), typed->end(), [&](QChar c) {
-                return IsAccepted(c, separator);
-            });
+        const bool accepted = std::all_of(typed->begin(), typed->end(), [&](QChar c) {
+            return IsAccepted(c, separator, editorEnabled_);
+        });
         if (!accepted) {
             event->accept();
             Beep();

@@ -15,13 +15,15 @@ class TSpinButton;
 //
 // Value() reads the text as typed, unclamped; a text that is not a whole
 // number (the empty text too) reads as MinValue. SetValue holds the number to
-// the range unless MinValue == MaxValue. Leaving the field writes an
-// out-of-range value back through SetValue. The Up and Down keys and the
-// buttons step by Increment (a read-only field beeps instead).
+// the range unless MinValue == MaxValue: below MinValue gives MinValue, else
+// above MaxValue gives MaxValue, even with the bounds the wrong way round. Leaving the field writes
+// an out-of-range value back through SetValue. The Up and Down keys and the buttons step by
+// Increment (a read-only field beeps instead).
 //
-// Typing lets through "+", "-", digits and the decimal separator; any other
-// typed character (Return too) is swallowed with a beep. OnChange is raised
-// once per change of the text, typed or written.
+// Typing lets through "+", "-", digits, the decimal separator and control
+// characters other than Return; any other typed character, whatever modifier
+// is held, is swallowed with a beep (see TypedCharacters). OnChange is raised
+// once per change of the text, typed or written; the text has no length limit.
 class TSpinEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int MinValue READ MinValue WRITE setMinValue)

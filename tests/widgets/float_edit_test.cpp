@@ -16,7 +16,10 @@
 using namespace tallymere;
 using widget_tests::BeepCounter;
 using widget_tests::Ext;
+using widget_tests::LongText;
+using widget_tests::Paste;
 using widget_tests::Show;
+using widget_tests::TypeKey;
 
 using FieldOperation = std::function<void(TFloatEdit&)>;
 Q_DECLARE_METATYPE(FieldOperation)
@@ -69,6 +72,10 @@ class TFloatEditTest : public QObject {
     void changeRaisedBeforeWriteReturns();
     void keyFilter_data();
     void keyFilter();
+    void typedWithModifiers_data();
+    void typedWithModifiers();
+    void longPasteReadWhole_data();
+    void longPasteReadWhole();
     void returnIsRefused_data();
     void returnIsRefused();
     void editingKeysPass();
@@ -460,6 +467,80 @@ void TFloatEditTest::keyFilter() {
     QTest::keyClicks(&field, typed);
     QCOMPARE(field.text(), text);
     QCOMPARE(counter.Count(), beeps);
+}
+
+void TFloatEditTest::typedWithModifiers_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text"); // after typing at the end of "12"
+    QTest::addColumn<int>("beeps");
+    const int none = Qt::NoModifier;
+    // clang-format off
+    QTest::newRow("alt_letter")         << int(Qt::Key_A) << "a" << int(Qt::AltModifier) << "12" << 1;
+    QTest::newRow("meta_letter")        << int(Qt::Key_A) << "a" << int(Qt::MetaModifier) << "12" << 1;
+    // The character is judged, not the modifier.
+    QTest::newRow("alt_exponent")
+        << int(Qt::Key_E) << "E" << int(Qt::AltModifier | Qt::ShiftModifier) << "12E" << 0;
+    QTest::newRow("keypad_digit")       << int(Qt::Key_5) << "5" << int(Qt::KeypadModifier) << "125" << 0;
+    QTest::newRow("ctrl_control_char")  << int(Qt::Key_J) << "\n" << int(Qt::ControlModifier) << "12" << 1;
+    QTest::newRow("altgr_euro")
+        << int(Qt::Key_E) << QString::fromUtf16(u"\u20ac") << int(Qt::ControlModifier | Qt::AltModifier)
+        << "12" << 1;
+    QTest::newRow("left_to_right_mark")
+        << int(Qt::Key_unknown) << QString::fromUtf16(u"\u200e") << none << "12" << 1;
+    QTest::newRow("zero_width_space")
+        << int(Qt::Key_unknown) << QString::fromUtf16(u"\u200b") << none << "12" << 1;
+    QTest::newRow("private_use")
+        << int(Qt::Key_unknown) << QString::fromUtf16(u"\ue000") << none << "12" << 1;
+    QTest::newRow("outside_basic_plane")
+        << int(Qt::Key_unknown) << QString::fromUtf16(u"\U0001F600") << none << "12" << 1;
+    // An editing key, not a typed character.
+    QTest::newRow("escape")             << int(Qt::Key_Escape) << "\x1b" << none << "12" << 0;
+    // clang-format on
+}
+
+void TFloatEditTest::typedWithModifiers() {
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    BeepCounter counter;
+    TFloatEdit field;
+    field.setText(QStringLiteral("12"));
+    QSignalSpy changes(&field, &TFloatEdit::OnChange);
+    TypeKey(&field, key, typed, modifiers);
+    QCOMPARE(field.text(), text);
+    QCOMPARE(counter.Count(), beeps);
+    QCOMPARE(changes.count(), text == u"12" ? 0 : 1);
+}
+
+void TFloatEditTest::longPasteReadWhole_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("number") << LongText("1") << true;
+    QTest::newRow("not_a_number") << LongText("x") << false;
+}
+
+void TFloatEditTest::longPasteReadWhole() {
+    QFETCH(QString, pasted);
+    QFETCH(bool, valid);
+    TFloatEdit field;
+    field.clear();
+    Paste(&field, pasted);
+    QCOMPARE(field.text().size(), pasted.size());
+    if (valid) {
+        QVERIFY2(field.Value() == 1, qPrintable(Show(field.Value())));
+    } else {
+        try {
+            field.Value();
+            QFAIL("the read did not fail");
+        } catch (const ConversionError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     "'" + pasted + "' is not a valid floating point value");
+        }
+    }
 }
 
 void TFloatEditTest::returnIsRefused_data() {

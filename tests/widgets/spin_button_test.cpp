@@ -8,12 +8,15 @@
 #include "widgets/stepping.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace tallymere;
 using widget_tests::FakeClock;
@@ -70,6 +73,8 @@ class SpinButtonTest : public QObject {
     void pressMovesFocus_data();
     void pressMovesFocus();
     void halvesAreAccessible();
+    void realClockIsPrecise();
+    void realClockNeverEarly();
 };
 
 void SpinButtonTest::pressAndRelease_data() {
@@ -233,6 +238,53 @@ void SpinButtonTest::halvesAreAccessible() {
     press->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(downs.count(), 1);
     QCOMPARE(ups.count(), 0);
+}
+
+// A spin button in a shown window on Qt's own timer.
+struct RealBench {
+    RealBench() {
+        button = new TSpinButton(&window);
+        button->setGeometry(0, 0, 15, 20);
+        window.show();
+    }
+    QWidget window;
+    TSpinButton* button;
+};
+
+void SpinButtonTest::realClockIsPrecise() {
+    // Qt's default coarse timer may fire 5 % early: a repeat after 380 ms.
+    RealBench bench;
+    QTest::mousePress(bench.button, Qt::LeftButton, {}, kUpHalf);
+    const auto* timer = bench.button->findChild<QTimer*>();
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    QCOMPARE(timer->interval(), 400);
+    QTRY_COMPARE(timer->interval(), 100);
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    QTest::mouseRelease(bench.button, Qt::LeftButton, {}, kUpHalf);
+    QVERIFY(!timer->isActive());
+}
+
+void SpinButtonTest::realClockNeverEarly() {
+    // A loaded machine can make a repeat late, never early: only "not
+    // before" is asserted.
+    RealBench bench;
+    QElapsedTimer clock;
+    std::vector<qint64> raisedAt; // nanoseconds since before the press
+    connect(bench.button, &TSpinButton::OnUpClick, bench.button, [&] {
+        raisedAt.push_back(clock.nsecsElapsed());
+    });
+    clock.start();
+    QTest::mousePress(bench.button, Qt::LeftButton, {}, kUpHalf);
+    QTRY_VERIFY_WITH_TIMEOUT(raisedAt.size() >= 4, 20000);
+    QTest::mouseMove(bench.button, kOutside);
+    QTest::mouseRelease(bench.button, Qt::LeftButton, {}, kOutside);
+    constexpr qint64 kMs = 1000000;
+    QVERIFY2(raisedAt[0] >= 400 * kMs, qPrintable(QString::number(raisedAt[0])));
+    for (std::size_t i = 1; i < raisedAt.size(); ++i)
+        QVERIFY2(raisedAt[i] - raisedAt[i - 1] >= 100 * kMs,
+                 qPrintable(QString::number(raisedAt[i] - raisedAt[i - 1])));
 }
 
 int RunSpinButtonTests(int argc, char** argv) {

@@ -14,6 +14,9 @@
 using namespace tallymere;
 using widget_tests::BeepCounter;
 using widget_tests::FakeClock;
+using widget_tests::LongText;
+using widget_tests::Paste;
+using widget_tests::TypeKey;
 
 namespace {
 
@@ -28,6 +31,7 @@ struct Range {
 constexpr Range kPopulation{1, 1000000};
 constexpr Range kResponse{1, 100};
 constexpr Range kNone{0, 0};
+constexpr Range kReversed{10, 5}; // a lower bound above the upper one
 
 void AddRangeColumns() {
     QTest::addColumn<int>("min");
@@ -81,6 +85,10 @@ class SpinEditTest : public QObject {
     void ownButtonsStep();
     void keyFilter_data();
     void keyFilter();
+    void typedWithModifiers_data();
+    void typedWithModifiers();
+    void longPasteReadWhole_data();
+    void longPasteReadWhole();
 };
 
 void SpinEditTest::readsText_data() {
@@ -137,6 +145,10 @@ void SpinEditTest::writeHoldsToRange_data() {
     RangeRow("same_text", kResponse) << "70" << 70 << "70";
     RangeRow("clamped_to_shown", kResponse) << "100" << 101 << "100";
     RangeRow("no_range", kNone) << "0" << -5 << "-5";
+    // Below the lower bound first, then above the upper one.
+    RangeRow("reversed_between", kReversed) << "0" << 7 << "10";
+    RangeRow("reversed_below", kReversed) << "0" << 3 << "10";
+    RangeRow("reversed_above", kReversed) << "0" << 12 << "5";
 }
 
 void SpinEditTest::writeHoldsToRange() {
@@ -173,6 +185,8 @@ void SpinEditTest::leavingWritesBack_data() {
                                  << "";
     RangeRow("no_range", kNone) << "-5"
                                 << "-5";
+    RangeRow("reversed_bounds", kReversed) << "7"
+                                           << "10";
 }
 
 void SpinEditTest::leavingWritesBack() {
@@ -303,6 +317,62 @@ void SpinEditTest::keyFilter() {
     QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(edit.text(), text);
     QCOMPARE(counter.Count(), beeps + 1); // Return beeps as well
+}
+
+void SpinEditTest::typedWithModifiers_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text"); // after typing at the end of "12"
+    QTest::addColumn<int>("beeps");
+    const int none = Qt::NoModifier;
+    // clang-format off
+    QTest::newRow("alt_letter")  << int(Qt::Key_A) << "a" << int(Qt::AltModifier) << "12" << 1;
+    QTest::newRow("meta_letter") << int(Qt::Key_A) << "a" << int(Qt::MetaModifier) << "12" << 1;
+    QTest::newRow("alt_digit")   << int(Qt::Key_3) << "3" << int(Qt::AltModifier) << "123" << 0;
+    // Control characters go through to the line edit, which types nothing.
+    QTest::newRow("ctrl_control_char")
+        << int(Qt::Key_J) << "\n" << int(Qt::ControlModifier) << "12" << 0;
+    QTest::newRow("left_to_right_mark")
+        << int(Qt::Key_unknown) << QString::fromUtf16(u"\u200e") << none << "12" << 1;
+    QTest::newRow("private_use")
+        << int(Qt::Key_unknown) << QString::fromUtf16(u"\ue000") << none << "12" << 1;
+    QTest::newRow("outside_basic_plane")
+        << int(Qt::Key_unknown) << QString::fromUtf16(u"\U0001F600") << none << "12" << 1;
+    // clang-format on
+}
+
+void SpinEditTest::typedWithModifiers() {
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    BeepCounter counter;
+    TSpinEdit edit;
+    edit.setText(QStringLiteral("12"));
+    TypeKey(&edit, key, typed, modifiers);
+    QCOMPARE(edit.text(), text);
+    QCOMPARE(counter.Count(), beeps);
+}
+
+void SpinEditTest::longPasteReadWhole_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("value");
+    QTest::newRow("number") << LongText("5") << 5;
+    QTest::newRow("not_a_number") << LongText("x") << kResponse.min;
+}
+
+void SpinEditTest::longPasteReadWhole() {
+    QFETCH(QString, pasted);
+    QFETCH(int, value);
+    TSpinEdit edit;
+    edit.SetMinValue(kResponse.min);
+    edit.SetMaxValue(kResponse.max);
+    edit.clear();
+    Paste(&edit, pasted);
+    QCOMPARE(edit.text().size(), pasted.size());
+    QCOMPARE(edit.Value(), value);
 }
 
 int RunSpinEditTests(int argc, char** argv) {

@@ -6,7 +6,10 @@
 #include "widgets/beep.h"
 #include "widgets/repeat_timer.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QString>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -76,6 +79,27 @@ class FakeClock {
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// One key press and release that types text with modifiers held, as a
+// keyboard layout or an input of the platform would deliver it.
+inline void TypeKey(QWidget* widget, int key, const QString& text, int modifiers) {
+    QTest::sendKeyEvent(QTest::Click,
+                        widget,
+                        static_cast<Qt::Key>(key),
+                        text,
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+}
+
+// Pastes text into widget through the clipboard and Ctrl+V.
+inline void Paste(QWidget* widget, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Longer than QLineEdit's default limit of 32767 characters.
+inline QString LongText(const QString& tail) {
+    return QString(40000, u'0') + tail;
+}
 
 // The extended real nearest a decimal text, as a field holds a typed value.
 inline tallymere::Extended Ext(const QString& text) {
