@@ -7,6 +7,8 @@
 #include "widgets/dialogs.h"
 #include "widgets/float_edit.h"
 #include "widgets/guard.h"
+#include "widgets/hover_tabs.h"
+#include "widgets/label_click.h"
 #include "widgets/spin_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/stepping.h"
@@ -15,7 +17,6 @@
 #include <QDialog>
 #include <QFont>
 #include <QImageReader>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 
@@ -108,7 +109,6 @@ void TMainForm::SetUpLooks() {
         QPalette blue = link->palette();
         blue.setColor(QPalette::WindowText, Qt::blue);
         link->setPalette(blue);
-        link->installEventFilter(this);
         link->setAccessibleName(link->text());
     }
 
@@ -118,6 +118,8 @@ void TMainForm::SetUpLooks() {
     white.setColor(QPalette::WindowText, Qt::white);
     ui->lblSampleSize->setPalette(white);
     ui->lblSampleSize->setAttribute(Qt::WA_TranslucentBackground);
+
+    tallymere::LightTabsUnderMouse(*ui->pgcSettings);
 
     ui->mmoExample->setFont(tallymere::DesignFont(tallymere::DesignFace::Narrow, 11));
 
@@ -229,6 +231,9 @@ void TMainForm::ConnectHandlers() {
             Guarded([&] { OpenHelpPage(page); });
         });
 
+    tallymere::ConnectLabelClick(*ui->Label1, [this] { Guarded([&] { Label1Click(); }); });
+    tallymere::ConnectLabelClick(*ui->Label2, [this] { Guarded([&] { Label2Click(); }); });
+
     connect(
         ui->spbReport, &QToolButton::clicked, this, [this] { Guarded([&] { spbReportClick(); }); });
 }
@@ -242,21 +247,6 @@ void TMainForm::ConnectStepping(TSpinButton* button, TFloatEdit* field) {
     connect(button, &TSpinButton::OnDownClick, this, [this, field] {
         Guarded([&] { tallymere::StepDown(*field, m_state.StepSize); });
     });
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ui->Label1) {
-            Guarded([&] { Label1Click(); });
-            return true;
-        }
-        if (watched == ui->Label2) {
-            Guarded([&] { Label2Click(); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 #include "ui_main_form.h"
 #include "widgets/design_fonts.h"
 #include "widgets/float_edit.h"
+#include "widgets/guard.h"
 #include "widgets/spin_edit.h"
 
 #include <QDialog>
@@ -87,7 +88,9 @@ void TMainForm::AnalysisDescription(QString& Description) const {
 
 void TMainForm::rgrMeansOrProportionsClick() {
     DetermineTypeOfAnalysis();
-    DetermineExample();
+    // An unreadable example is reported and the change goes on, as at
+    // start-up: the controls and the result must follow the new type.
+    RunGuarded(m_dialogs, this, [this] { DetermineExample(); });
     DetermineActiveComponents();
     DetermineSampleSize();
 }

@@ -25,7 +25,14 @@ void TMainForm::LoadExample(QPlainTextEdit* ExampleMemo, const QString& ExampleF
         throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
                                      .arg(path, file.errorString())
                                      .toStdString());
-    QString text = QString::fromLocal8Bit(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // A read that fails after the open gives what it got so far: the whole
+    // text or the error, never a part of it.
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
+    QString text = QString::fromLocal8Bit(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);

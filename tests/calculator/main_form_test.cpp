@@ -6,25 +6,33 @@
 #include "report/report_page.h"
 #include "startup_report_inputs.h"
 #include "test_files.h"
+#include "widgets/beep.h"
 #include "widgets/decimal_separator.h"
 #include "widgets/float_edit.h"
 #include "widgets/spin_button.h"
 #include "widgets/spin_edit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -43,6 +51,28 @@ QString ReadText(const QString& path) {
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;
+}
+
+// A file that exists and that this process may not open for reading, or
+// nothing: write-only kernel settings refuse even root.
+QString UnopenableFile() {
+    static const QString unreadable = [] {
+        static QTemporaryDir dir;
+        QFile own(dir.filePath(QStringLiteral("unreadable.txt")));
+        if (own.open(QIODevice::WriteOnly)) {
+            own.close();
+            own.setPermissions({});
+        }
+        for (const QString& path : {own.fileName(),
+                                    QStringLiteral("/proc/sys/net/ipv4/route/flush"),
+                                    QStringLiteral("/proc/sys/vm/compact_memory")}) {
+            QFile f(path);
+            if (QFileInfo(path).isFile() && !f.open(QIODevice::ReadOnly))
+                return path;
+        }
+        return QString();
+    }();
+    return unreadable;
 }
 
 // A program folder with the real examples and help pages, minus what a test leaves out.
@@ -92,9 +122,13 @@ class MainFormTest : public QObject {
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<ShownReport> report;
 
-    void Start(const QStringList& leaveOut = {}) {
+    // prepare changes the program folder before the window starts.
+    void Start(const QStringList& leaveOut = {},
+               const std::function<void(const ProgramDir&)>& prepare = {}) {
         form.reset();
         programDir = std::make_unique<ProgramDir>(leaveOut);
+        if (prepare)
+            prepare(*programDir);
         dialogs = std::make_unique<FakeDialogs>();
         form = std::make_unique<TMainForm>(*dialogs, programDir->Path());
     }
@@ -149,11 +183,19 @@ class MainFormTest : public QObject {
     void divisionByZeroKeepsLabel();
     void toleranceMessage();
     void missingExample();
+    void unreadableExample_data();
+    void unreadableExample();
     void exampleReplacedWhole();
     void programDirNotWorkingDir();
     void helpButtons_data();
     void helpButtons();
     void linkLabels();
+    void linkLabelGestures_data();
+    void linkLabelGestures();
+    void tabsLightUnderMouse_data();
+    void tabsLightUnderMouse();
+    void refusedKeysInWindow();
+    void longPasteReadWhole();
     void openWebPageFailures_data();
     void openWebPageFailures();
     void spinButtonsStepInPlace();
@@ -350,6 +392,54 @@ void MainFormTest::missingExample() {
     QVERIFY(dialogs->boxes.isEmpty());
 }
 
+void MainFormTest::unreadableExample_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("readFails"); // else the open fails
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("message"); // how the box's text begins
+    QTest::addColumn<QString>("shown");
+    const char* comparison = "click rgrSingleValueOrComparisonItem1";
+    QTest::newRow("read_fails") << "example2.txt" << true << comparison << "Cannot read file"
+                                << "193";
+    QTest::newRow("open_fails") << "example2.txt" << false << comparison << "Cannot open file"
+                                << "193";
+    QTest::newRow("read_fails_at_start_up") << "example1.txt" << true << ""
+                                            << "Cannot read file"
+                                            << "116";
+}
+
+void MainFormTest::unreadableExample() {
+    QFETCH(QString, file);
+    QFETCH(bool, readFails);
+    QFETCH(QString, actions);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    const QString unopenable = UnopenableFile();
+    if (!readFails && unopenable.isEmpty())
+        QSKIP("no file here that cannot be opened for reading");
+    Start({file}, [&](const ProgramDir& dir) {
+        // Opens, then its first read fails: nothing is mapped at address 0.
+        const QString target = readFails ? QStringLiteral("/proc/self/mem") : unopenable;
+        QVERIFY(QFile::link(target, dir.Path(file)));
+    });
+    Apply(actions);
+    QCOMPARE(dialogs->boxes.size(), 1);
+    QVERIFY2(dialogs->boxes[0].text.startsWith(message), qPrintable(dialogs->boxes[0].text));
+    QCOMPARE(dialogs->boxes[0].icon, TDialogs::Icon::Critical);
+    QCOMPARE(Get<QPlainTextEdit>("mmoExample")->toPlainText(), QString());
+
+    // The change of type went on past the box: controls and result follow it.
+    const bool comparison = !actions.isEmpty();
+    QCOMPARE(form->State().AnalysisType, comparison ? atMeanDifference : atSingleMean);
+    QCOMPARE(Get<QGroupBox>("grbValuesDifferences")->isHidden(), !comparison);
+    QCOMPARE(Get<QCheckBox>("chbCorrSmallSampleSizes")->isEnabled(), !comparison);
+    QCOMPARE(Shown(), shown);
+    // And the next computation still leaves out the small-sample correction.
+    Type("fleAlpha", QStringLiteral("0.05"));
+    QCOMPARE(Shown(), shown);
+    QCOMPARE(dialogs->boxes.size(), 1);
+}
+
 void MainFormTest::exampleReplacedWhole() {
     Start();
     auto* memo = Get<QPlainTextEdit>("mmoExample");
@@ -417,6 +507,115 @@ void MainFormTest::linkLabels() {
     QCOMPARE(dialogs->opened,
              (QList<QUrl>{QUrl(site + QStringLiteral("?tlm")),
                           QUrl(site + QStringLiteral("/tlm/?tlm"))}));
+}
+
+void MainFormTest::linkLabelGestures_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("click") << "click" << 1;
+    QTest::newRow("double_click") << "double_click" << 1;
+    QTest::newRow("two_clicks") << "two_clicks" << 2;
+    QTest::newRow("press_elsewhere") << "press_elsewhere" << 0;
+    QTest::newRow("release_elsewhere") << "release_elsewhere" << 0;
+    QTest::newRow("past_caption") << "past_caption" << 0;
+    QTest::newRow("right_button") << "right_button" << 0;
+}
+
+void MainFormTest::linkLabelGestures() {
+    QFETCH(QString, gesture);
+    QFETCH(int, opened);
+    Start();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Through the window, as the system delivers them: Qt finds the widget
+    // under the pointer and keeps a pressed one as the target of the release.
+    QWindow* window = form->windowHandle();
+    auto* label = Get<QLabel>("Label1");
+    const int captionWidth = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    const QPoint caption = label->geometry().center();
+    const QPoint outside(300, 390); // on the window, off both labels
+    if (gesture == u"click") {
+        QTest::mouseClick(window, Qt::LeftButton, {}, caption);
+    } else if (gesture == u"double_click") {
+        QTest::mouseDClick(window, Qt::LeftButton, {}, caption);
+    } else if (gesture == u"two_clicks") {
+        QTest::mouseClick(window, Qt::LeftButton, {}, caption);
+        QTest::mouseClick(window, Qt::LeftButton, {}, caption);
+    } else if (gesture == u"press_elsewhere") {
+        // A release that reaches the label without its press.
+        QTest::mousePress(form.get(), Qt::LeftButton, {}, outside);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, label->rect().center());
+    } else if (gesture == u"release_elsewhere") {
+        QTest::mousePress(window, Qt::LeftButton, {}, caption);
+        QTest::mouseMove(window, outside);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
+    } else if (gesture == u"past_caption") {
+        // Where the label was designed wider than its text.
+        const QPoint beside(label->x() + captionWidth + 8, caption.y());
+        QVERIFY(beside.x() < label->x() + 200);
+        QTest::mouseClick(window, Qt::LeftButton, {}, beside);
+    } else if (gesture == u"right_button") {
+        QTest::mouseClick(window, Qt::RightButton, {}, caption);
+    }
+    const QUrl address(QStringLiteral(TALLYMERE_MAKER_SITE_URL) + QStringLiteral("?tlm"));
+    QCOMPARE(dialogs->opened, QList<QUrl>(opened, address));
+}
+
+void MainFormTest::tabsLightUnderMouse_data() {
+    QTest::addColumn<QString>("style");
+    QTest::newRow("windows") << "Windows"; // the program's
+    QTest::newRow("fusion") << "Fusion";
+}
+
+void MainFormTest::tabsLightUnderMouse() {
+    QFETCH(QString, style);
+    const QString previous = QApplication::style()->name();
+    QApplication::setStyle(style);
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(previous); });
+    Start();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QWindow* window = form->windowHandle();
+    QTabBar* bar = Get<QTabWidget>("pgcSettings")->tabBar();
+    const QRect selected = bar->tabRect(0);
+    const QRect other = bar->tabRect(1);
+
+    QTest::mouseMove(window, QPoint(300, 390));
+    const QImage away = bar->grab().toImage();
+    QTest::mouseMove(window, bar->mapTo(form.get(), other.center()));
+    QTRY_VERIFY(bar->grab().toImage().copy(other) != away.copy(other));
+    const QImage over = bar->grab().toImage();
+    over.save(QDir::temp().filePath(QStringLiteral("tallymere-tab-hover-%1.png").arg(style)));
+    QCOMPARE(over.copy(selected), away.copy(selected));
+    QTest::mouseMove(window, QPoint(300, 390));
+    QTRY_COMPARE(bar->grab().toImage(), away);
+}
+
+void MainFormTest::refusedKeysInWindow() {
+    Start();
+    int beeps = 0;
+    const tallymere::BeepHook previous = tallymere::SetBeepHook([&] { ++beeps; });
+    const auto restore = qScopeGuard([&] { tallymere::SetBeepHook(previous); });
+    auto* alpha = Get<QLineEdit>("fleAlpha");
+    alpha->end(false);
+    QTest::keyClick(alpha, Qt::Key_A, Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, alpha, Qt::Key_unknown, QString(QChar(0x200e)), {});
+    QCOMPARE(alpha->text(), QStringLiteral("0.05"));
+    QCOMPARE(beeps, 2);
+    QVERIFY(dialogs->boxes.isEmpty());
+}
+
+void MainFormTest::longPasteReadWhole() {
+    Start();
+    const QString pasted = QString(40000, u'0') + QStringLiteral("x");
+    auto* alpha = Get<QLineEdit>("fleAlpha");
+    alpha->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(alpha, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(dialogs->BoxTexts(),
+             QStringList{"'" + pasted + "' is not a valid floating point value."});
+    QCOMPARE(form->State().Alpha, 0.05);
+    QCOMPARE(Shown(), QStringLiteral("116"));
 }
 
 void MainFormTest::openWebPageFailures_data() {
