@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench install clean
+.PHONY: all deps configure build run test test-sanitize bench install package clean
 
 all: build
 
@@ -38,6 +38,11 @@ bench: build
 
 install: build
 	@cmake --install $(BUILD)
+
+# A Debian package of what `make install` puts in place, under /usr.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/package/tallymere_*.deb
 
 clean:
 	@rm -rf $(BUILD) $(SAN_BUILD)
