@@ -1,8 +1,7 @@
-// A bare Qt window of the calculator's size that quits once shown: the baseline for start-up.
+// A bare Qt window of the calculator's size: the baseline that start-up is measured against.
 // With "--label" it shows one line of text, so it pays for the font database too.
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
@@ -12,6 +11,5 @@ int main(int argc, char* argv[]) {
     if (argc > 1 && QByteArray(argv[1]) == "--label")
         (new QLabel(QStringLiteral("Tallymere"), &window))->move(8, 8);
     window.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
     return QApplication::exec();
 }
