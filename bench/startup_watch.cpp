@@ -7,8 +7,9 @@
 // drawn since it was mapped. The program is then killed, and its peak
 // resident memory read from the kernel.
 //
-// Usage: tallymere_bench_startup_watch [--trace] PROGRAM [ARGS...]   (DISPLAY must be set)
-// --trace prints each new window and each drawn rectangle to stderr.
+// Usage: tallymere_bench_startup_watch [--trace] [--shot FILE.ppm] PROGRAM [ARGS...]
+// (DISPLAY must be set). --trace prints each new window and each drawn
+// rectangle to stderr; --shot writes the painted window's pixels to FILE.
 // Prints one line: "<ms to mapped> <ms to painted> <peak RSS in KiB> <CPU ms>", the CPU
 // time (user and system) being the program's own until it was stopped.
 #include <xcb/xcb.h>
@@ -146,16 +147,56 @@ class Coverage {
     size_t m_missing = 0;
 };
 
+// The window's pixels as a binary PPM, to compare what two builds show.
+bool WriteShot(xcb_connection_t* c, xcb_window_t window, const char* path) {
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!geometry)
+        return false;
+    const int width = geometry->width;
+    const int height = geometry->height;
+    std::free(geometry);
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u), nullptr);
+    if (!image)
+        return false;
+    // A 24-bit screen: 4 bytes a pixel, blue first.
+    bool ok = xcb_get_image_data_length(image) == width * height * 4;
+    if (FILE* out = ok ? std::fopen(path, "wb") : nullptr) {
+        std::fprintf(out, "P6\n%d %d\n255\n", width, height);
+        const uint8_t* pixel = xcb_get_image_data(image);
+        for (int i = 0; i < width * height; ++i, pixel += 4) {
+            const uint8_t rgb[3] = {pixel[2], pixel[1], pixel[0]};
+            std::fwrite(rgb, 1, 3, out);
+        }
+        ok = std::fclose(out) == 0;
+    } else {
+        ok = false;
+    }
+    std::free(image);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const bool trace = argc > 1 && std::strcmp(argv[1], "--trace") == 0;
-    if (trace) {
+    bool trace = false;
+    const char* shot = nullptr;
+    while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+        if (std::strcmp(argv[1], "--trace") == 0) {
+            trace = true;
+        } else if (std::strcmp(argv[1], "--shot") == 0 && argc > 2) {
+            shot = argv[2];
+            --argc;
+            ++argv;
+        } else {
+            break;
+        }
         --argc;
         ++argv;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s [--trace] PROGRAM [ARGS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--trace] [--shot FILE.ppm] PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -259,6 +300,8 @@ int main(int argc, char* argv[]) {
         std::free(event);
     }
 
+    if (shot && paintedMs >= 0 && !WriteShot(c, mapped, shot))
+        std::fprintf(stderr, "cannot write %s\n", shot);
     // A plain termination lets a profiler that wraps the program write its data.
     kill(-child, SIGTERM);
     int status;
