@@ -26,8 +26,17 @@ if ! command -v xvfb-run >/dev/null; then
     exit 1
   fi
 fi
+# A desktop session has its own message bus, which Qt's accessibility bridge
+# asks whether a screen reader runs; without one, each program would start a
+# bus of its own. One bus for the whole run, as in a session.
+session=()
+if command -v dbus-run-session >/dev/null; then
+  session=(dbus-run-session --)
+else
+  echo "dbus-run-session is missing (package dbus-daemon): each program starts its own bus." >&2
+fi
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "${session[@]}" \
   python3 - "$build/bin" "$pairs" "$label" <<'PY'
 import os, statistics, subprocess, sys
 bindir, pairs, label = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "--label"
