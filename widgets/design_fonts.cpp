@@ -1,23 +1,23 @@
 // The installed faces that stand in for the design's Windows faces.
 #include "widgets/design_fonts.h"
 
-#include <QStringList>
-
 namespace tallymere {
 
 QFont DesignFont(DesignFace face, int pixelSize) {
+    // One family each: a second one would make Qt sort the whole font list for
+    // fallbacks as each face loads, not only when a character is missing. If a
+    // face is not installed, fontconfig's metric aliases (Liberation Sans and
+    // Arial, ...) still lead to its stand-in.
     QFont font;
     switch (face) {
     case DesignFace::SansSerif:
-        font.setFamilies(QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+        font.setFamily(QStringLiteral("Liberation Sans"));
         break;
     case DesignFace::Narrow:
-        font.setFamilies(
-            QStringList{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
+        font.setFamily(QStringLiteral("Liberation Sans Narrow"));
         break;
     case DesignFace::Black:
-        font.setFamilies(
-            QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+        font.setFamily(QStringLiteral("DejaVu Sans"));
         font.setWeight(QFont::Black);
         break;
     }
