@@ -1,6 +1,7 @@
 // Declares every option to QCommandLineParser and converts their values.
 #include "cli/command_line.h"
 
+#include "cli/method_options.h"
 #include "cli/program_name.h"
 
 #include <QCommandLineParser>
@@ -95,6 +96,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     for (const QCommandLineOption* option :
          {&reportOption, &titleOption, &stylesheetOption, &imageOption})
         parser.addOption(*option);
+    const MethodOptions methodOptions = AddMethodOptions(parser);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -173,6 +175,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                          "--" + option->names().constFirst().toStdString() +
                              " applies only with --report");
     }
+    ReadMethodOptions(
+        parser, methodOptions, request, [&result](const std::string& m) { AddError(result, m); });
     if (result.Text.empty())
         result.What = CommandLine::Action::Run;
     return result;

@@ -1,9 +1,11 @@
 // The options of tallymere-cli, read with QCommandLineParser into one request.
 #pragma once
 
+#include "cli/method_choice.h"
 #include "cli/output.h"
 #include "cli/report.h"
 #include "cli/scenario.h"
+#include "cli/sweep.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ struct CliRequest {
     OutputFormat Format = OutputFormat::Text;
     std::optional<QString> BatchPath;    // "-" is standard input
     std::optional<ReportOptions> Report; // single scenarios only
+    MethodChoice Method;                 // the method and the inverse question
+    std::optional<SweepSpec> Sweep;
 };
 
 struct CommandLine {

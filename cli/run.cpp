@@ -4,8 +4,10 @@
 #include "cli/batch.h"
 #include "cli/calculation.h"
 #include "cli/command_line.h"
+#include "cli/method_result.h"
 #include "cli/program_name.h"
 #include "cli/report.h"
+#include "cli/sweep.h"
 #include "engine/engine_error.h"
 
 #include <QFile>
@@ -52,6 +54,27 @@ int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {
     return 0;
 }
 
+// The standard method or an inverse question; a solve without an answer fails with 1.
+int RunMethodSingle(const CliRequest& request, TextSink& out, TextSink& err) {
+    MethodResult result;
+    try {
+        result = ComputeMethod(
+            request.Inputs, request.Method, [&err](std::string_view m) { Tell(err, m); });
+    } catch (const EngineError& e) {
+        Tell(err, e.what());
+        return 1;
+    }
+    if (result.Solve != SolveFor::None && !result.Answer) {
+        Tell(err, NoAnswerText(result));
+        return 1;
+    }
+    if (!out.Write(FormatMethodResult(result, request.Format)) || !out.Flush()) {
+        Tell(err, "cannot write the result");
+        return 1;
+    }
+    return 0;
+}
+
 int RunBatchFile(const CliRequest& request, TextSink& out, TextSink& err) {
     QFile file;
     const QString& path = *request.BatchPath;
@@ -84,8 +107,13 @@ int RunCli(const QStringList& arguments, TextSink& out, TextSink& err) {
     case CommandLine::Action::Run:
         break;
     }
+    if (command.Request.Sweep)
+        return RunSweep(
+            *command.Request.Sweep, command.Request.Inputs, command.Request.Method, out, err);
     if (command.Request.BatchPath)
         return RunBatchFile(command.Request, out, err);
+    if (!command.Request.Method.IsPlainProgram())
+        return RunMethodSingle(command.Request, out, err);
     return RunSingle(command.Request, out, err);
 }
 

@@ -1,0 +1,176 @@
+// Runs the engine's two methods and its inverse questions for the command line, and writes their
+// results.
+#include "cli/method_result.h"
+
+#include "engine/engine_listener.h"
+#include "engine/inverse.h"
+#include "engine/number_text.h"
+
+#include <charconv>
+
+namespace tallymere::cli {
+namespace {
+
+class MessageListener : public EngineListener {
+  public:
+    explicit MessageListener(const MessageHandler& onMessage) : onMessage_(onMessage) {}
+    void ShowMessage(std::string_view message) override {
+        if (onMessage_)
+            onMessage_(message);
+    }
+    void PublishDiagnostics(double, double, double) override {}
+
+  private:
+    const MessageHandler& onMessage_;
+};
+
+const char* SolveName(SolveFor solve) {
+    return solve == SolveFor::Power ? "power" : "tolerance";
+}
+
+void AppendPlain(std::string& out, double value) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 10);
+    out.append(buf, r.ptr);
+}
+
+std::string Text(const MethodResult& r) {
+    std::string out;
+    if (r.Solve != SolveFor::None) {
+        AppendPlain(out, *r.Answer);
+    } else if (r.Sizes.Groups == 2) {
+        AppendWhole(out, r.Sizes.Size[0]);
+        out += " + ";
+        AppendWhole(out, r.Sizes.Size[1]);
+        out += " = ";
+        AppendWhole(out, r.Sizes.Total());
+    } else {
+        AppendWhole(out, r.Sizes.Size[0]);
+    }
+    out += '\n';
+    return out;
+}
+
+std::string Json(const MethodResult& r) {
+    std::string out = "{\"method\":\"";
+    out += SizeMethodName(r.Method);
+    out += '"';
+    if (r.Solve != SolveFor::None) {
+        out += ",\"solve\":\"";
+        out += SolveName(r.Solve);
+        out += "\",\"sample_size\":";
+        out += std::to_string(r.SampleSize);
+        out += ",\"";
+        out += SolveName(r.Solve);
+        out += "\":";
+        AppendDouble17(out, *r.Answer);
+        out += "}\n";
+        return out;
+    }
+    out += ",\"sample_size\":";
+    AppendWhole(out, r.Sizes.Total());
+    for (const auto& [key, values] :
+         {std::pair{"group_sizes", &r.Sizes.Size}, std::pair{"base_sizes", &r.Sizes.Base}}) {
+        out += ",\"";
+        out += key;
+        out += "\":[";
+        for (int i = 0; i < r.Sizes.Groups; ++i) {
+            if (i > 0)
+                out += ',';
+            if (values == &r.Sizes.Size)
+                AppendWhole(out, (*values)[i]);
+            else
+                AppendDouble17(out, (*values)[i]);
+        }
+        out += ']';
+    }
+    out += "}\n";
+    return out;
+}
+
+std::string Csv(const MethodResult& r) {
+    std::string out;
+    if (r.Solve != SolveFor::None) {
+        out = "method,sample_size,";
+        out += SolveName(r.Solve);
+        out += '\n';
+        out += SizeMethodName(r.Method);
+        out += ',';
+        out += std::to_string(r.SampleSize);
+        out += ',';
+        AppendDouble17(out, *r.Answer);
+        out += '\n';
+        return out;
+    }
+    out = "method,sample_size,group1_size,group2_size,group1_base,group2_base\n";
+    out += SizeMethodName(r.Method);
+    out += ',';
+    AppendWhole(out, r.Sizes.Total());
+    for (int i = 0; i < 2; ++i) {
+        out += ',';
+        if (i < r.Sizes.Groups)
+            AppendWhole(out, r.Sizes.Size[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        out += ',';
+        if (i < r.Sizes.Groups)
+            AppendDouble17(out, r.Sizes.Base[i]);
+    }
+    out += '\n';
+    return out;
+}
+
+} // namespace
+
+void AppendWhole(std::string& out, double whole) {
+    out += FormatCeiling(whole);
+}
+
+MethodResult ComputeMethod(const Scenario& scenario,
+                           const MethodChoice& choice,
+                           const MessageHandler& onMessage) {
+    const EngineCall call = ToEngineCall(scenario);
+    MethodResult r;
+    r.Method = choice.Method;
+    r.Solve = choice.Solve;
+    const StandardOptions options = choice.Options();
+    switch (choice.Solve) {
+    case SolveFor::None: {
+        MessageListener listener(onMessage);
+        r.Sizes = SampleSizeByMethod(choice.Method, call.Inputs, call.Switches, options, &listener);
+        break;
+    }
+    case SolveFor::Tolerance:
+        r.SampleSize = choice.SampleSize.value_or(0);
+        r.Answer = SolveTolerance(
+            choice.Method, call.Inputs, call.Switches, options, static_cast<double>(r.SampleSize));
+        break;
+    case SolveFor::Power:
+        r.SampleSize = choice.SampleSize.value_or(0);
+        r.Answer = SolvePower(
+            choice.Method, call.Inputs, call.Switches, options, static_cast<double>(r.SampleSize));
+        break;
+    }
+    return r;
+}
+
+std::string NoAnswerText(const MethodResult& r) {
+    std::string text = "no tolerance gives ";
+    text += std::to_string(r.SampleSize);
+    text += r.Method == SizeMethod::Standard ? " or fewer per group" : " or fewer";
+    return text;
+}
+
+std::string FormatMethodResult(const MethodResult& r, OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Text:
+        return Text(r);
+    case OutputFormat::Json:
+        return Json(r);
+    case OutputFormat::Csv:
+        return Csv(r);
+    }
+    return {};
+}
+
+} // namespace tallymere::cli

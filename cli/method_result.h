@@ -1,0 +1,40 @@
+// One computation by either method, or one inverse question, and its forms for stdout.
+#pragma once
+
+#include "cli/calculation.h"
+#include "cli/method_choice.h"
+#include "cli/output.h"
+
+#include <optional>
+#include <string>
+
+namespace tallymere::cli {
+
+struct MethodResult {
+    SizeMethod Method = SizeMethod::Program;
+    SolveFor Solve = SolveFor::None;
+    GroupSizes Sizes;             // without a solve
+    std::int64_t SampleSize = 0;  // with a solve: the size asked about
+    std::optional<double> Answer; // with a solve: the tolerance or power; empty if none
+};
+
+// Computes what choice asks of scenario. The program's messages go to onMessage; throws
+// EngineError where the engine does (inputs the standard method cannot compute).
+MethodResult ComputeMethod(const Scenario& scenario,
+                           const MethodChoice& choice,
+                           const MessageHandler& onMessage);
+
+// Why a solve has no answer: "no tolerance gives 5 or fewer per group".
+std::string NoAnswerText(const MethodResult& result);
+
+// The text for stdout, ending in a line break; a solve must have its answer.
+// Text: "385", "388 + 388 = 776", or the answer with 10 significant digits.
+// Json: {"method":"standard","sample_size":776,"group_sizes":[388,388],"base_sizes":[...]}
+//       {"method":"standard","solve":"tolerance","sample_size":400,"tolerance":0.0489...}
+// Csv:  a header and a row of the same.
+std::string FormatMethodResult(const MethodResult& result, OutputFormat format);
+
+// A whole size as the window writes it, whatever its magnitude.
+void AppendWhole(std::string& out, double whole);
+
+} // namespace tallymere::cli

@@ -1,0 +1,194 @@
+// The sweep: its NAME=FROM:TO:STEP text, and the streamed rows of the values it steps through.
+#include "cli/sweep.h"
+
+#include "cli/csv.h"
+#include "cli/method_result.h"
+#include "cli/output.h"
+#include "cli/program_name.h"
+#include "engine/engine_error.h"
+#include "engine/number_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tallymere::cli {
+namespace {
+
+constexpr std::size_t kFlushBytes = 1 << 16;
+
+constexpr std::string_view kSweepable[] = {
+    "tolerance", "proportion", "alpha", "beta", "sd", "population", "response"};
+
+bool IsWholeInput(const SweepSpec& s) {
+    return !s.Input || *s.Input == InputId::Population || *s.Input == InputId::Response;
+}
+
+// The value's text as a person would type it: 15 significant digits drop the binary
+// noise of From + i Step, and the row computes exactly what that text would.
+void AppendValueText(std::string& out, Extended value, bool whole) {
+    char buf[48];
+    const auto r =
+        whole ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value))
+              : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    out.append(buf, r.ptr);
+}
+
+// Checks one end of the range with the input's own conversion.
+std::optional<std::string> ConvertEnd(const SweepSpec& s, std::string_view text, Extended& value) {
+    if (s.Input) {
+        Scenario scratch;
+        if (auto problem = ConvertInput(*s.Input, text, scratch))
+            return problem;
+    } else {
+        MethodChoice scratch;
+        if (auto problem = ConvertMethodInput(MethodInputId::SampleSize, text, scratch))
+            return problem;
+    }
+    const std::optional<Extended> parsed = ParseFloat(text, '.');
+    if (!parsed)
+        return "'" + std::string(text) + "' is not a number";
+    value = *parsed;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const MethodChoice& choice) {
+    const std::string quoted = "'" + std::string(text) + "'";
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return quoted + " is not NAME=FROM:TO:STEP";
+    SweepSpec s;
+    s.Name = std::string(text.substr(0, equals));
+    bool known = s.Name == "sample-size";
+    for (std::string_view name : kSweepable)
+        known = known || s.Name == name;
+    if (!known)
+        return "'" + s.Name +
+               "' cannot be swept (tolerance, proportion, alpha, beta, sd, population, "
+               "response, or sample-size with --solve)";
+    if (s.Name != "sample-size")
+        s.Input = FindInput(s.Name);
+    if (!s.Input && choice.Solve == SolveFor::None)
+        return "sample-size applies only with --solve";
+    if (s.Name == "tolerance" && choice.Solve == SolveFor::Tolerance)
+        return "tolerance is what --solve tolerance looks for; it cannot be swept as well";
+
+    const std::string_view range = text.substr(equals + 1);
+    const auto colon1 = range.find(':');
+    const auto colon2 = colon1 == std::string_view::npos ? colon1 : range.find(':', colon1 + 1);
+    if (colon2 == std::string_view::npos || range.find(':', colon2 + 1) != std::string_view::npos)
+        return quoted + " is not NAME=FROM:TO:STEP";
+    const std::string_view fromText = range.substr(0, colon1);
+    const std::string_view toText = range.substr(colon1 + 1, colon2 - colon1 - 1);
+    const std::string_view stepText = range.substr(colon2 + 1);
+    if (auto problem = ConvertEnd(s, fromText, s.From))
+        return s.Name + " FROM " + *problem;
+    if (auto problem = ConvertEnd(s, toText, s.To))
+        return s.Name + " TO " + *problem;
+    const std::optional<Extended> step = ParseFloat(stepText, '.');
+    if (!step || !std::isfinite(*step))
+        return s.Name + " STEP '" + std::string(stepText) + "' is not a number";
+    s.Step = *step;
+    if (!(s.Step > 0))
+        return s.Name + " STEP '" + std::string(stepText) + "' must be above 0";
+    if (IsWholeInput(s) && s.Step != std::floor(s.Step))
+        return s.Name + " STEP '" + std::string(stepText) + "' must be a whole number";
+    if (s.From > s.To)
+        return s.Name + " runs from " + std::string(fromText) + " down to " + std::string(toText) +
+               "; give FROM below TO";
+    if (s.From == s.To)
+        return s.Name + " from " + std::string(fromText) + " to " + std::string(toText) +
+               " is empty";
+    // A hair of slack so that 0.1:0.5:0.1 reaches 0.5 despite binary fractions.
+    const Extended steps = std::floor((s.To - s.From) / s.Step * (1 + 1e-12L));
+    if (steps > kMaxSweepSteps)
+        return s.Name + " " + std::string(range) + " has more than 10000000 steps";
+    s.Steps = static_cast<long long>(steps);
+    return s;
+}
+
+int RunSweep(const SweepSpec& sweep,
+             const Scenario& scenario,
+             const MethodChoice& choice,
+             TextSink& out,
+             TextSink& err) {
+    const bool standardSizes =
+        choice.Solve == SolveFor::None && choice.Method == SizeMethod::Standard;
+    std::string buffer = sweep.Name;
+    if (choice.Solve == SolveFor::Tolerance)
+        buffer += ",tolerance";
+    else if (choice.Solve == SolveFor::Power)
+        buffer += ",power";
+    else
+        buffer += standardSizes ? ",sample_size,group1_size,group2_size" : ",sample_size";
+    buffer += ",note\n";
+
+    const bool whole = IsWholeInput(sweep);
+    const std::size_t resultColumns = standardSizes ? 3 : 1;
+    Scenario row = scenario;
+    MethodChoice rowChoice = choice;
+    std::string value;
+    std::string cells;
+    std::string note;
+    const MessageHandler onMessage = [&note](std::string_view message) {
+        note += note.empty() ? "" : "; ";
+        note.append(message);
+    };
+    bool written = true;
+    for (long long i = 0; i <= sweep.Steps && written; ++i) {
+        Extended v = sweep.From + static_cast<Extended>(i) * sweep.Step;
+        if (v > sweep.To)
+            v = sweep.To;
+        value.clear();
+        AppendValueText(value, v, whole);
+        cells.clear();
+        note.clear();
+        std::optional<std::string> problem =
+            sweep.Input ? ConvertInput(*sweep.Input, value, row)
+                        : ConvertMethodInput(MethodInputId::SampleSize, value, rowChoice);
+        if (!problem)
+            problem = CheckStandardInputs(row, rowChoice);
+        if (problem) {
+            note = *problem;
+        } else {
+            try {
+                const MethodResult r = ComputeMethod(row, rowChoice, onMessage);
+                if (r.Solve == SolveFor::None) {
+                    AppendWhole(cells, r.Sizes.Total());
+                    for (int g = 0; standardSizes && g < 2; ++g) {
+                        cells += ',';
+                        if (g < r.Sizes.Groups)
+                            AppendWhole(cells, r.Sizes.Size[g]);
+                    }
+                } else if (r.Answer) {
+                    AppendDouble17(cells, *r.Answer);
+                } else {
+                    note = NoAnswerText(r);
+                }
+            } catch (const EngineError& e) {
+                cells.clear();
+                note = e.what();
+            }
+        }
+        if (cells.empty())
+            cells.assign(resultColumns - 1, ','); // no number: the cells stay empty
+        buffer += value;
+        buffer += ',';
+        buffer += cells;
+        buffer += ',';
+        AppendCsvField(buffer, note);
+        buffer += '\n';
+        if (buffer.size() >= kFlushBytes) {
+            written = out.Write(buffer);
+            buffer.clear();
+        }
+    }
+    if (!written || !out.Write(buffer) || !out.Flush()) {
+        err.Write(std::string(kProgramName) + ": cannot write the results\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tallymere::cli

@@ -1,0 +1,374 @@
+// The two methods, the inverse questions and the sweep through whole invocations: figures,
+// refusals, rows.
+#include "cli/run.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace tallymere::cli;
+
+namespace {
+
+struct Invocation {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Invocation Invoke(std::vector<const char*> args) {
+    QStringList arguments{QStringLiteral("tallymere-cli")};
+    for (const char* a : args)
+        arguments << QString::fromUtf8(a);
+    StringSink out, err;
+    const int status = RunCli(arguments, out, err);
+    return {status, out.Text(), err.Text()};
+}
+
+struct MethodCase {
+    const char* name;
+    std::vector<const char*> args;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const MethodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MethodRunTest : public ::testing::TestWithParam<MethodCase> {};
+
+TEST_P(MethodRunTest, StatusAndOutput) {
+    const Invocation r = Invoke(GetParam().args);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.err, GetParam().err);
+}
+
+// Appends the arguments of the figures other planning tools give: standard method, alpha
+// 0.05 two-tailed, power 0.8, no correction.
+std::vector<const char*> Standard(std::vector<const char*> args) {
+    args.insert(args.end(), {"--method", "standard", "--small-population", "off"});
+    return args;
+}
+
+const std::vector<const char*> kProportion = {
+    "--analysis", "single-proportion", "--proportion", "0.5", "--tolerance", "0.05"};
+const std::vector<const char*> kMeans = {
+    "--analysis", "mean-difference", "--sd", "1", "--tolerance", "0.5"};
+const std::vector<const char*> kProportions = {
+    "--analysis", "proportion-difference", "--proportion", "0.5", "--tolerance", "0.1"};
+
+std::vector<const char*> Plus(std::vector<const char*> a, std::vector<const char*> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures,
+    MethodRunTest,
+    ::testing::Values(
+        MethodCase{"proportion", Standard(kProportion), 0, "385\n", ""},
+        MethodCase{
+            "proportion_N10000", Plus(kProportion, {"--method", "standard"}), 0, "370\n", ""},
+        MethodCase{"proportion_N101",
+                   Plus(kProportion, {"--method", "standard", "--population", "101"}),
+                   0,
+                   "81\n",
+                   ""},
+        MethodCase{"tolerance_400",
+                   Standard(Plus(kProportion, {"--solve", "tolerance", "--sample-size", "400"})),
+                   0,
+                   "0.04899909961\n",
+                   ""},
+        MethodCase{"means", Standard(kMeans), 0, "63 + 63 = 126\n", ""},
+        MethodCase{
+            "means_ratio2", Standard(Plus(kMeans, {"--ratio", "2"})), 0, "48 + 95 = 143\n", ""},
+        MethodCase{"proportions", Standard(kProportions), 0, "388 + 388 = 776\n", ""},
+        MethodCase{"proportions_cc",
+                   Standard(Plus(kProportions, {"--continuity-correction", "on"})),
+                   0,
+                   "408 + 408 = 816\n",
+                   ""},
+        MethodCase{"power_388",
+                   Standard(Plus(kProportions, {"--solve", "power", "--sample-size", "388"})),
+                   0,
+                   "0.800671151\n",
+                   ""},
+        MethodCase{"power_48",
+                   Standard(Plus(kProportions, {"--solve", "power", "--sample-size", "48"})),
+                   0,
+                   "0.163494911\n",
+                   ""},
+        MethodCase{
+            "power_one_tailed_100",
+            Standard(Plus(kProportions,
+                          {"--solve", "power", "--sample-size", "100", "--one-tailed", "on"})),
+            0,
+            "0.4111246118\n",
+            ""},
+        MethodCase{"json",
+                   Standard(Plus(kProportions, {"--format", "json"})),
+                   0,
+                   "{\"method\":\"standard\",\"sample_size\":776,\"group_sizes\":[388,388],"
+                   "\"base_sizes\":[387.33851669903572,387.33851669903572]}\n",
+                   ""},
+        MethodCase{"json_single",
+                   Standard(Plus(kProportion, {"--format", "json"})),
+                   0,
+                   "{\"method\":\"standard\",\"sample_size\":385,\"group_sizes\":[385],"
+                   "\"base_sizes\":[384.14588206941266]}\n",
+                   ""},
+        MethodCase{"csv",
+                   Standard(Plus(kMeans, {"--format", "csv", "--ratio", "2"})),
+                   0,
+                   "method,sample_size,group1_size,group2_size,group1_base,group2_base\n"
+                   "standard,143,48,95,47.093278406094548,94.186556812189096\n",
+                   ""},
+        MethodCase{"csv_single",
+                   Standard(Plus(kProportion, {"--format", "csv"})),
+                   0,
+                   "method,sample_size,group1_size,group2_size,group1_base,group2_base\n"
+                   "standard,385,385,,384.14588206941266,\n",
+                   ""},
+        MethodCase{
+            "json_tolerance",
+            Standard(Plus(kProportion,
+                          {"--solve", "tolerance", "--sample-size", "400", "--format", "json"})),
+            0,
+            "{\"method\":\"standard\",\"solve\":\"tolerance\",\"sample_size\":400,"
+            "\"tolerance\":0.048999099613501365}\n",
+            ""},
+        MethodCase{"csv_power",
+                   Standard(Plus(kProportions,
+                                 {"--solve", "power", "--sample-size", "388", "--format", "csv"})),
+                   0,
+                   "method,sample_size,power\nstandard,388,0.80067115103768649\n",
+                   ""},
+        // The program's own method: unchanged by default and when named.
+        MethodCase{"program_named", {"--method", "program"}, 0, "116\n", ""},
+        MethodCase{"program_json",
+                   {"--method", "program", "--format", "json"},
+                   0,
+                   "{\"sample_size\":116,\"base_size\":96.040000000000006,\"critical_value\":1.96,"
+                   "\"spread\":1.5,\"tolerance\":0.29999999999999999,\"steps\":[{\"name\":"
+                   "\"small-sample\",\"size\":117},{\"name\":\"small-population\",\"size\":116}]}"
+                   "\n",
+                   ""},
+        MethodCase{"program_tolerance_json",
+                   {"--solve", "tolerance", "--sample-size", "116", "--format", "json"},
+                   0,
+                   "{\"method\":\"program\",\"solve\":\"tolerance\",\"sample_size\":116,"
+                   "\"tolerance\":0.29893479691863101}\n",
+                   ""},
+        // The power the program's 48 implies, with its table's 1.96 and the exact Phi.
+        MethodCase{"program_power_48",
+                   Plus(kProportions,
+                        {"--small-population", "off", "--solve", "power", "--sample-size", "48"}),
+                   0,
+                   "0.8074197245\n",
+                   ""},
+        // Every tolerance gives at most the population.
+        MethodCase{"program_tolerance_whole_population",
+                   {"--solve", "tolerance", "--sample-size", "10000"},
+                   0,
+                   "0\n",
+                   ""},
+        MethodCase{"no_tolerance",
+                   {"--analysis",
+                    "proportion-difference",
+                    "--proportion",
+                    "0.3",
+                    "--small-population",
+                    "off",
+                    "--solve",
+                    "tolerance",
+                    "--sample-size",
+                    "3"},
+                   1,
+                   "",
+                   "tallymere-cli: no tolerance gives 3 or fewer\n"},
+        MethodCase{"no_tolerance_standard",
+                   Standard(Plus(kProportions, {"--solve", "tolerance", "--sample-size", "5"})),
+                   1,
+                   "",
+                   "tallymere-cli: no tolerance gives 5 or fewer per group\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+MethodCase Refused(const char* name, std::vector<const char*> args, const std::string& message) {
+    return {name, std::move(args), 2, "", "tallymere-cli: " + message + "\n"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals,
+    MethodRunTest,
+    ::testing::Values(
+        Refused("method_unknown",
+                {"--method", "exact"},
+                "--method 'exact' is not a method (program or standard)"),
+        Refused("ratio_program",
+                Plus(kMeans, {"--ratio", "2"}),
+                "--ratio applies only to mean-difference and proportion-difference with "
+                "--method standard"),
+        Refused("ratio_single",
+                {"--method", "standard", "--ratio", "2"},
+                "--ratio applies only to mean-difference and proportion-difference with "
+                "--method standard"),
+        Refused("ratio_range",
+                Standard(Plus(kMeans, {"--ratio", "200"})),
+                "--ratio '200' is out of range (0.01 to 100)"),
+        Refused("cc_means",
+                Standard(Plus(kMeans, {"--continuity-correction", "on"})),
+                "--continuity-correction applies only to proportion-difference with "
+                "--method standard"),
+        Refused("cc_program",
+                Plus(kProportions, {"--continuity-correction", "off"}),
+                "--continuity-correction applies only to proportion-difference with "
+                "--method standard"),
+        Refused("cc_word",
+                Standard(Plus(kProportions, {"--continuity-correction", "yes"})),
+                "--continuity-correction 'yes' is not on or off"),
+        Refused("solve_unknown",
+                {"--solve", "alpha", "--sample-size", "10"},
+                "--solve 'alpha' is not a question (tolerance or power)"),
+        Refused("solve_without_size", {"--solve", "tolerance"}, "--solve needs --sample-size"),
+        Refused("size_without_solve",
+                {"--sample-size", "100"},
+                "--sample-size applies only with --solve"),
+        Refused("size_zero",
+                {"--solve", "tolerance", "--sample-size", "0"},
+                "--sample-size '0' is out of range (1 to 1000000000)"),
+        Refused("power_single",
+                {"--solve", "power", "--sample-size", "100"},
+                "--solve power applies only to mean-difference and proportion-difference"),
+        Refused("second_proportion",
+                Standard({"--analysis", "proportion-difference", "--tolerance", "0.6"}),
+                "The second proportion (the proportion minus the tolerance above 0.5, plus it "
+                "otherwise) must lie between 0 and 1: choose a smaller tolerance."),
+        Refused("report_standard",
+                {"--method", "standard", "--report", "page.html"},
+                "--report writes the window's page with the program's own size; it does not "
+                "apply to --method standard or --solve"),
+        Refused("sweep_reversed",
+                {"--sweep", "tolerance=0.5:0.1:0.1"},
+                "--sweep tolerance runs from 0.5 down to 0.1; give FROM below TO"),
+        Refused("sweep_empty",
+                {"--sweep", "tolerance=0.1:0.1:0.1"},
+                "--sweep tolerance from 0.1 to 0.1 is empty"),
+        Refused("sweep_too_many",
+                {"--sweep", "tolerance=0.01:10000:0.0001"},
+                "--sweep tolerance 0.01:10000:0.0001 has more than 10000000 steps"),
+        Refused("sweep_step_zero",
+                {"--sweep", "alpha=0.01:1:0"},
+                "--sweep alpha STEP '0' must be above 0"),
+        Refused("sweep_step_fraction",
+                {"--sweep", "population=100:200:0.5"},
+                "--sweep population STEP '0.5' must be a whole number"),
+        Refused("sweep_from_range",
+                {"--sweep", "tolerance=0:1:0.1"},
+                "--sweep tolerance FROM '0' is out of range (0.01 to 10000)"),
+        Refused("sweep_shape",
+                {"--sweep", "tolerance=0.1:0.5"},
+                "--sweep 'tolerance=0.1:0.5' is not NAME=FROM:TO:STEP"),
+        Refused("sweep_unknown",
+                {"--sweep", "mean=1:2:1"},
+                "--sweep 'mean' cannot be swept (tolerance, proportion, alpha, beta, sd, "
+                "population, response, or sample-size with --solve)"),
+        Refused("sweep_size_without_solve",
+                {"--sweep", "sample-size=100:200:10"},
+                "--sweep sample-size applies only with --solve"),
+        Refused("sweep_solved_tolerance",
+                {"--solve", "tolerance", "--sample-size", "100", "--sweep", "tolerance=0.1:1:0.1"},
+                "--sweep tolerance is what --solve tolerance looks for; it cannot be swept as "
+                "well"),
+        Refused("sweep_size_twice",
+                {"--solve", "tolerance", "--sample-size", "100", "--sweep", "sample-size=1:9:1"},
+                "--sample-size and --sweep sample-size=... both give the sample size"),
+        Refused("sweep_format",
+                {"--sweep", "alpha=0.01:0.1:0.01", "--format", "json"},
+                "--sweep always writes CSV; --format json does not apply"),
+        Refused("sweep_batch",
+                {"--sweep", "alpha=0.01:0.1:0.01", "--batch", "-"},
+                "--sweep writes rows of its own; it does not apply to --batch")),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps,
+    MethodRunTest,
+    ::testing::Values(
+        // The last tolerance takes the second proportion to 1: no number, and why.
+        MethodCase{
+            "standard_tolerance",
+            Standard({"--analysis", "proportion-difference", "--sweep", "tolerance=0.1:0.5:0.1"}),
+            0,
+            "tolerance,sample_size,group1_size,group2_size,note\n"
+            "0.1,776,388,388,\n"
+            "0.2,186,93,93,\n"
+            "0.3,78,39,39,\n"
+            "0.4,40,20,20,\n"
+            "0.5,,,,\"The second proportion (the proportion minus the tolerance above "
+            "0.5, plus it otherwise) must lie between 0 and 1: choose a smaller "
+            "tolerance.\"\n",
+            ""},
+        // The program's size with its message, as the window shows it.
+        MethodCase{"program_tolerance",
+                   {"--analysis",
+                    "proportion-difference",
+                    "--small-population",
+                    "off",
+                    "--sweep",
+                    "tolerance=0.3:0.6:0.1"},
+                   0,
+                   "tolerance,sample_size,note\n"
+                   "0.3,4,\n"
+                   "0.4,2,\n"
+                   "0.5,1,Tolerance value exceeds proportion value.\n"
+                   "0.6,1,Tolerance value exceeds proportion value.\n",
+                   ""},
+        MethodCase{"solve_tolerance_sizes",
+                   Standard({"--analysis",
+                             "single-proportion",
+                             "--solve",
+                             "tolerance",
+                             "--sweep",
+                             "sample-size=385:400:15"}),
+                   0,
+                   "sample-size,tolerance,note\n"
+                   "385,0.049944507001986826,\n"
+                   "400,0.048999099613501365,\n",
+                   ""},
+        // Whole steps; the last value is held to TO.
+        MethodCase{"population",
+                   {"--sweep", "population=100:350:100"},
+                   0,
+                   "population,sample_size,note\n100,54,\n200,74,\n300,85,\n",
+                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the solve answers, fed back, gives at most the sample size asked about: the label's
+// number for the program's method, the larger group for the standard one.
+TEST(MethodSolveTest, ToleranceRoundTrip) {
+    const std::vector<const char*> program = {"--analysis", "mean-difference"};
+    const std::vector<const char*> standard = {
+        "--method", "standard", "--analysis", "mean-difference", "--ratio", "2"};
+    for (const auto& inputs : {program, standard}) {
+        const Invocation solved = Invoke(
+            Plus(inputs, {"--solve", "tolerance", "--sample-size", "300", "--format", "csv"}));
+        ASSERT_EQ(solved.status, 0) << solved.err;
+        const std::string row = solved.out.substr(solved.out.rfind(',') + 1);
+        const std::string tolerance = row.substr(0, row.size() - 1);
+        const Invocation sized = Invoke(Plus(inputs, {"--tolerance", tolerance.c_str()}));
+        ASSERT_EQ(sized.status, 0) << sized.err;
+        if (inputs == program)
+            EXPECT_EQ(sized.out, "300\n");
+        else
+            EXPECT_NE(sized.out.find(" + 300 = "), std::string::npos) << sized.out;
+    }
+}
+
+} // namespace
