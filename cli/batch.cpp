@@ -3,6 +3,7 @@
 
 #include "cli/calculation.h"
 #include "cli/csv.h"
+#include "cli/method_result.h"
 #include "cli/output.h"
 #include "cli/program_name.h"
 #include "engine/engine_error.h"
@@ -18,8 +19,14 @@ constexpr std::size_t kFlushBytes = 1 << 16;
 
 class Batch {
   public:
-    Batch(ByteSource& input, TextSink& output, TextSink& messages, const Scenario& defaults)
-        : reader_(input), output_(output), messages_(messages), defaults_(defaults) {
+    Batch(ByteSource& input,
+          TextSink& output,
+          TextSink& messages,
+          const Scenario& defaults,
+          const MethodChoice& choice)
+        : reader_(input), output_(output), messages_(messages), defaults_(defaults),
+          defaultChoice_(choice),
+          extended_(!choice.IsPlainProgram() || choice.Ratio || choice.ContinuityCorrection) {
         onMessage_ = [this](std::string_view message) {
             Tell("line " + std::to_string(record_.Line) + ": " + std::string(message));
         };
@@ -103,11 +110,12 @@ class Batch {
             Tell("line " + std::to_string(record_.Line) + ": " + record_.Problem);
             return 2;
         }
-        std::bitset<kInputCount> seen;
+        std::bitset<kInputCount + kMethodInputCount> seen;
         for (std::size_t i = 0; i < record_.Count; ++i) {
             const std::string& name = record_.Fields[i];
             const std::optional<InputId> id = FindInput(name);
-            if (!id) {
+            const std::optional<MethodInputId> methodId = FindMethodInput(name);
+            if (!id && !methodId) {
                 std::string known;
                 for (const InputId each : AllInputs()) {
                     known += known.empty() ? "" : ", ";
@@ -116,16 +124,21 @@ class Batch {
                 Tell("unknown column '" + name + "' in the batch header (known: " + known + ")");
                 return 2;
             }
-            if (seen.test(static_cast<std::size_t>(*id))) {
+            const std::size_t bit = id ? static_cast<std::size_t>(*id)
+                                       : kInputCount + static_cast<std::size_t>(*methodId);
+            if (seen.test(bit)) {
                 Tell("column '" + name + "' appears twice in the batch header");
                 return 2;
             }
-            seen.set(static_cast<std::size_t>(*id));
-            columns_.push_back(*id);
+            seen.set(bit);
+            columns_.push_back({id, methodId.value_or(MethodInputId::Method)});
+            extended_ = extended_ || !id;
             AppendCsvField(out_, name);
             out_ += ',';
         }
-        out_ += "sample_size,base_size,error\n";
+        out_ += extended_ ? "sample_size,group1_size,group2_size,solved_tolerance,power,"
+                            "base_size,error\n"
+                          : "sample_size,base_size,error\n";
         return 0;
     }
 
@@ -133,6 +146,8 @@ class Batch {
         const std::size_t columnCount = columns_.size();
         error_.clear();
         Scenario scenario = defaults_;
+        MethodChoice choice = defaultChoice_;
+        std::bitset<kMethodInputCount> givenHere;
         if (!record_.Problem.empty()) {
             error_ = record_.Problem;
         } else if (record_.Count != columnCount) {
@@ -143,9 +158,14 @@ class Batch {
                 const std::string& text = record_.Fields[i];
                 if (text.empty())
                     continue;
-                if (auto problem = ConvertInput(columns_[i], text, scenario)) {
+                const Column& column = columns_[i];
+                auto problem = column.Input ? ConvertInput(*column.Input, text, scenario)
+                                            : ConvertMethodInput(column.Method, text, choice);
+                givenHere.set(static_cast<std::size_t>(column.Method), !column.Input);
+                if (problem) {
                     error_ += error_.empty() ? "" : "; ";
-                    error_.append(InputName(columns_[i]));
+                    error_.append(column.Input ? InputName(*column.Input)
+                                               : MethodInputName(column.Method));
                     error_ += ' ';
                     error_ += *problem;
                 }
@@ -156,6 +176,10 @@ class Batch {
             AppendCsvField(
                 out_, i < record_.Count ? std::string_view(record_.Fields[i]) : std::string_view());
             out_ += ',';
+        }
+        if (error_.empty() && extended_) {
+            WriteMethodResult(scenario, choice, givenHere);
+            return;
         }
         if (error_.empty()) {
             try {
@@ -175,13 +199,78 @@ class Batch {
         ++failed_;
     }
 
+    // The row of a batch that names the methods' columns or options.
+    void WriteMethodResult(const Scenario& scenario,
+                           MethodChoice choice,
+                           std::bitset<kMethodInputCount> givenHere) {
+        // The command line's ratio and continuity correction are defaults: rows they do not
+        // fit go without them, while a row's own cell that does not fit is an error.
+        MethodChoice used = choice;
+        DropUnusedDefaults(scenario, used);
+        if (!givenHere.test(static_cast<std::size_t>(MethodInputId::Ratio)))
+            choice.Ratio = used.Ratio;
+        if (!givenHere.test(static_cast<std::size_t>(MethodInputId::ContinuityCorrection)))
+            choice.ContinuityCorrection = used.ContinuityCorrection;
+        std::optional<std::string> problem = CheckMethodChoice(scenario, choice);
+        if (!problem)
+            problem = CheckStandardInputs(scenario, choice);
+        std::string cells;
+        try {
+            if (problem) {
+                // reported below
+            } else if (choice.IsPlainProgram()) {
+                const Calculation result = Calculate(scenario, onMessage_);
+                cells = result.Shown + ",,,,,";
+                AppendDouble17(cells, result.Trace.BaseSize);
+            } else {
+                const MethodResult r = ComputeMethod(scenario, choice, onMessage_);
+                if (r.Solve == SolveFor::None) {
+                    AppendWhole(cells, r.Sizes.Total());
+                    for (int g = 0; g < 2; ++g) {
+                        cells += ',';
+                        if (g < r.Sizes.Groups)
+                            AppendWhole(cells, r.Sizes.Size[g]);
+                    }
+                    cells += ",,,";
+                } else if (!r.Answer) {
+                    problem = NoAnswerText(r);
+                } else {
+                    cells = std::to_string(r.SampleSize) + ",,,";
+                    if (r.Solve == SolveFor::Power)
+                        cells += ',';
+                    AppendDouble17(cells, *r.Answer);
+                    if (r.Solve == SolveFor::Tolerance)
+                        cells += ',';
+                    cells += ',';
+                }
+            }
+        } catch (const EngineError& e) {
+            problem = e.what();
+        }
+        if (problem) {
+            out_ += ",,,,,,";
+            AppendCsvField(out_, *problem);
+            out_ += '\n';
+            ++failed_;
+            return;
+        }
+        out_ += cells;
+        out_ += ",\n";
+    }
+
     CsvReader reader_;
     TextSink& output_;
     TextSink& messages_;
     const Scenario defaults_;
     MessageHandler onMessage_;
     CsvRecord record_;
-    std::vector<InputId> columns_;
+    struct Column {
+        std::optional<InputId> Input; // else one of the methods' columns
+        MethodInputId Method;
+    };
+    const MethodChoice defaultChoice_;
+    bool extended_;
+    std::vector<Column> columns_;
     std::string out_;
     std::string error_;
     long long records_ = 0;
@@ -190,8 +279,12 @@ class Batch {
 
 } // namespace
 
-int RunBatch(ByteSource& input, TextSink& output, TextSink& messages, const Scenario& defaults) {
-    return Batch(input, output, messages, defaults).Run();
+int RunBatch(ByteSource& input,
+             TextSink& output,
+             TextSink& messages,
+             const Scenario& defaults,
+             const MethodChoice& choice) {
+    return Batch(input, output, messages, defaults, choice).Run();
 }
 
 } // namespace tallymere::cli

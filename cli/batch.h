@@ -1,6 +1,7 @@
 // Many scenarios from a CSV stream, one result row each, without holding the rows.
 #pragma once
 
+#include "cli/method_choice.h"
 #include "cli/scenario.h"
 #include "cli/streams.h"
 
@@ -13,6 +14,14 @@ namespace tallymere::cli {
 // Engine messages and failures of the whole run go to messages.
 // Returns 0; 2 when the header is unusable or any record failed; 1 when reading or writing
 // failed.
-int RunBatch(ByteSource& input, TextSink& output, TextSink& messages, const Scenario& defaults);
+// The columns method, ratio, continuity-correction, solve and sample-size (or a choice other
+// than the program's plain sizes from the command line) add the result columns group1_size,
+// group2_size, solved_tolerance and power: sample_size is then the total of the groups, or
+// the size a solve asked about, and base_size the program's base size.
+int RunBatch(ByteSource& input,
+             TextSink& output,
+             TextSink& messages,
+             const Scenario& defaults,
+             const MethodChoice& choice = {});
 
 } // namespace tallymere::cli

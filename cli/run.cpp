@@ -90,7 +90,7 @@ int RunBatchFile(const CliRequest& request, TextSink& out, TextSink& err) {
         return 2;
     }
     DeviceSource source(file);
-    return RunBatch(source, out, err, request.Inputs);
+    return RunBatch(source, out, err, request.Inputs, request.Method);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The two methods, the inverse questions and the sweep through whole invocations: figures,
 // refusals, rows.
+#include "cli/batch.h"
 #include "cli/run.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +370,44 @@ TEST(MethodSolveTest, ToleranceRoundTrip) {
         else
             EXPECT_NE(sized.out.find(" + 300 = "), std::string::npos) << sized.out;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The methods' columns in a batch: per-row choices, a default from the command line that a
+// row does not use, a row's own cell that does not fit, and a solve without an answer.
+TEST(MethodBatchTest, ColumnsAndRows) {
+    StringSource input("analysis,method,ratio,solve,sample-size,tolerance\n"
+                       "mean-difference,standard,2,,,0.5\n"
+                       "single-mean,standard,,,,\n"
+                       "single-mean,,2,,,\n"
+                       "proportion-difference,standard,,power,388,0.1\n"
+                       "single-mean,,,,,\n"
+                       "proportion-difference,standard,,,,0.6\n"
+                       "proportion-difference,standard,,tolerance,5,0.1\n");
+    Scenario defaults;
+    defaults.SmallPopulation = false;
+    StringSink out, err;
+    MethodChoice choice;
+    choice.ContinuityCorrection = false; // a default the other rows go without
+    EXPECT_EQ(RunBatch(input, out, err, defaults, choice), 2);
+    EXPECT_EQ(out.Text(),
+              "analysis,method,ratio,solve,sample-size,tolerance,sample_size,group1_size,"
+              "group2_size,solved_tolerance,power,base_size,error\n"
+              "mean-difference,standard,2,,,0.5,318,106,212,,,,\n"
+              "single-mean,standard,,,,,97,97,,,,,\n"
+              "single-mean,,2,,,,,,,,,,--ratio applies only to mean-difference and "
+              "proportion-difference with --method standard\n"
+              "proportion-difference,standard,,power,388,0.1,388,,,,0.80067115103768649,,\n"
+              "single-mean,,,,,,117,,,,,96.040000000000006,\n"
+              "proportion-difference,standard,,,,0.6,,,,,,,\"The second proportion (the "
+              "proportion minus the tolerance above 0.5, plus it otherwise) must lie between 0 "
+              "and 1: choose a smaller tolerance.\"\n"
+              "proportion-difference,standard,,tolerance,5,0.1,,,,,,,no tolerance gives 5 or "
+              "fewer per group\n");
+    EXPECT_EQ(err.Text(), "tallymere-cli: 3 of 7 records failed; the error column says why\n");
 }
 
 } // namespace
