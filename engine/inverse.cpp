@@ -171,7 +171,11 @@ std::optional<double> StandardTolerance(const SampleSizeInputs& in,
     }
     const double k = chain.Ratio();
     const double wanted = UndoStandardCorrections(m, in, switches) * std::fmin(1.0, 1.0 / k);
-    const double guess = SeedTolerance(reference, chain.Group1Base(reference), wanted);
+    double guess = SeedTolerance(reference, chain.Group1Base(reference), wanted);
+    // The two proportions are not exactly of that form: a few fixed-point steps bring the
+    // seed to within a few thousand doubles of the answer, so the bisection is short.
+    for (int i = 0; i < 3 && guess > 0 && guess < top; ++i)
+        guess = SeedTolerance(guess, chain.Group1Base(guess), wanted);
     return SmallestTolerance(
         top, guess, std::nullopt, [&](double d) { return chain.LargestSize(d) <= m; });
 }
