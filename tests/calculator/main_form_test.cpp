@@ -417,6 +417,8 @@ void MainFormTest::unreadableExample() {
     const QString unopenable = UnopenableFile();
     if (!readFails && unopenable.isEmpty())
         QSKIP("no file here that cannot be opened for reading");
+    if (readFails && !QFileInfo(QStringLiteral("/proc/self/mem")).isFile())
+        QSKIP("no /proc here");
     Start({file}, [&](const ProgramDir& dir) {
         // Opens, then its first read fails: nothing is mapped at address 0.
         const QString target = readFails ? QStringLiteral("/proc/self/mem") : unopenable;

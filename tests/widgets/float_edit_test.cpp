@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QLocale>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,6 +81,7 @@ class TFloatEditTest : public QObject {
     void returnIsRefused();
     void editingKeysPass();
     void tabMovesFocus();
+    void windowShortcutWins();
     void heightRule_data();
     void heightRule();
     void formPropertiesAreWritable();
@@ -599,6 +601,28 @@ void TFloatEditTest::tabMovesFocus() {
     QVERIFY(second->hasFocus());
     QCOMPARE(first->text(), QStringLiteral("0.0"));
     QCOMPARE(counter.Count(), 0);
+}
+
+void TFloatEditTest::windowShortcutWins() {
+    // An Alt+letter bound in the window (a label's mnemonic, say) is a
+    // shortcut, not a refused character.
+    BeepCounter counter;
+    QWidget window;
+    auto* field = new TFloatEdit(&window);
+    int fired = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_R), &window);
+    connect(shortcut, &QShortcut::activated, &window, [&] { ++fired; });
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(fired, 1);
+    QCOMPARE(field->text(), QStringLiteral("0.0"));
+    QCOMPARE(counter.Count(), 0);
+    QTest::keyClick(field, Qt::Key_Q, Qt::AltModifier); // bound to nothing
+    QCOMPARE(field->text(), QStringLiteral("0.0"));
+    QCOMPARE(counter.Count(), 1);
 }
 
 void TFloatEditTest::heightRule_data() {
