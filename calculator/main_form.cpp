@@ -4,6 +4,7 @@
 #include "engine/number_text.h"
 #include "ui_main_form.h"
 #include "widgets/design_fonts.h"
+#include "widgets/design_palette.h"
 #include "widgets/dialogs.h"
 #include "widgets/float_edit.h"
 #include "widgets/guard.h"
@@ -97,10 +98,7 @@ void TMainForm::SetUpWindow() {
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(692, 404);
 
-    QPalette cream = palette();
-    cream.setColor(QPalette::Window, QColor(255, 251, 240));
-    setPalette(cream);
-    setAutoFillBackground(true);
+    tallymere::ApplyDesignPalette(this);
     setFont(tallymere::DesignFont(tallymere::DesignFace::SansSerif, 11));
 }
 

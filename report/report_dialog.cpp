@@ -5,6 +5,7 @@
 #include "report/whole_file_writer.h"
 #include "ui_report_dialog.h"
 #include "widgets/design_fonts.h"
+#include "widgets/design_palette.h"
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
 
@@ -61,10 +62,7 @@ TfrmReport::TfrmReport(TDialogs& dialogs,
     // Where the dialog first opens; afterwards wherever the user left it.
     move(307, 311);
 
-    QPalette cream = palette();
-    cream.setColor(QPalette::Window, QColor(255, 251, 240));
-    setPalette(cream);
-    setAutoFillBackground(true);
+    tallymere::ApplyDesignPalette(this);
     setFont(tallymere::DesignFont(tallymere::DesignFace::SansSerif, 11));
     // The labels size themselves to their captions, from their designed corner.
     for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})

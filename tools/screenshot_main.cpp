@@ -1,5 +1,7 @@
-// Shows the real calculator window and its report dialog on the X display and saves a PNG of each.
+// Shows the real calculator window and its report dialog on the X display (optionally under a dark
+// palette) and saves a PNG of each.
 #include "calculator/calculator_windows.h"
+#include "dark_palette.h"
 #include "fake_dialogs.h"
 
 #include <QApplication>
@@ -13,7 +15,11 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ApplyCalculatorStyle();
-    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QStringList args = QApplication::arguments().mid(1);
+    // A dark desktop theme, given before the windows exist as a session gives it.
+    if (args.removeAll(QStringLiteral("--dark")) > 0)
+        QApplication::setPalette(DarkDesktopPalette());
+    const QString outDir = args.isEmpty() ? QStringLiteral(".") : args.front();
     QDir().mkpath(outDir);
     FakeDialogs dialogs;
     TCalculatorWindows windows(dialogs, QApplication::applicationDirPath());
