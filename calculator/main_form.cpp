@@ -16,7 +16,9 @@
 
 #include <QButtonGroup>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFont>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
@@ -28,11 +30,27 @@ namespace {
 
 // Fixing the format spares loading every image plugin to guess it, which
 // would cost the start-up more than the decoding itself. A picture that
-// cannot be read gives an empty pixmap.
-QPixmap LoadJpeg(const QString& path) {
+// cannot be read gives a null image.
+QImage ReadJpeg(const QString& path) {
     QImageReader reader(path, "jpeg");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+// A screen that scales by more than 1 gets the picture drawn at twice the
+// size ("name@2x.jpg"), shown at the designed size with every pixel of its
+// own; only one of the two files is read. Without a 2x picture the 1x one
+// is enlarged.
+QPixmap LoadPicture(const QString& dir, const QString& name, qreal devicePixelRatio) {
+    const QString sharpPath = dir + name + QStringLiteral("@2x.jpg");
+    if (devicePixelRatio > 1 && QFileInfo::exists(sharpPath)) {
+        QImage sharp = ReadJpeg(sharpPath);
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2);
+            return QPixmap::fromImage(std::move(sharp));
+        }
+    }
+    return QPixmap::fromImage(ReadJpeg(dir + name + QStringLiteral(".jpg")));
 }
 
 } // namespace
@@ -122,8 +140,10 @@ void TMainForm::SetUpLooks() {
     ui->mmoExample->setFont(tallymere::DesignFont(tallymere::DesignFace::Narrow, 11));
 
     // A picture that cannot be read leaves its box empty; the calculator works on.
-    ui->Image1->setPixmap(LoadJpeg(m_programDir + QStringLiteral("banner.jpg")));
-    ui->Image2->setPixmap(LoadJpeg(m_programDir + QStringLiteral("result.jpg")));
+    // The highest scale of the screens, as the window is not on one yet.
+    const qreal scale = devicePixelRatioF();
+    ui->Image1->setPixmap(LoadPicture(m_programDir, QStringLiteral("banner"), scale));
+    ui->Image2->setPixmap(LoadPicture(m_programDir, QStringLiteral("result"), scale));
 
     for (QWidget* hidden : {static_cast<QWidget*>(ui->lblVar),
                             static_cast<QWidget*>(ui->lblConf),

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws Tallymere's pictures: the window's banner and result field, the report picture and the desktop icon."""
+"""Draws Tallymere's pictures: the window's banner and result field (at 1x and 2x), the report picture and the desktop icon."""
 # Run by hand after changing the artwork (Debian's python3-pil); the build uses
 # the committed files. Shapes are drawn at four times the size and scaled down,
 # which smooths their edges without depending on PIL's anti-aliasing.
@@ -101,7 +101,7 @@ def foot(draw, width, height, top):
     draw.polygon(wave(width, top + 0.80 * s, 0.06 * s, 0.6, 4.6, height), fill=GREEN_DARK)
 
 
-def banner():
+def banner(factor=1):
     """The window's banner: emblem at the top, the name rising from above the foot."""
     width, height = 60, 400
     w, h = width * SCALE, height * SCALE
@@ -114,7 +114,7 @@ def banner():
     font = ImageFont.truetype(BOLD, 34 * SCALE)
     name = rotated_text("Tallymere", font, LETTERING, SCALE)
     image.alpha_composite(name, ((w - name.width) // 2, 300 * SCALE - name.height))
-    return image.convert("RGB").resize((width, height), Image.LANCZOS)
+    return image.convert("RGB").resize((width * factor, height * factor), Image.LANCZOS)
 
 
 def report_picture():
@@ -132,7 +132,7 @@ def report_picture():
     return image.resize((width, height), Image.LANCZOS)
 
 
-def result_field():
+def result_field(factor=1):
     """The field behind the result: a title on light purple, a green curve, a dark lower half."""
     width, height = 90, 100
     w, h = width * SCALE, height * SCALE
@@ -152,7 +152,7 @@ def result_field():
     title = "Sample Size"
     tw = draw.textlength(title, font=font)
     draw.text(((w - tw) / 2, 6 * SCALE), title, font=font, fill=(0, 0, 0))
-    return image.resize((width, height), Image.LANCZOS)
+    return image.resize((width * factor, height * factor), Image.LANCZOS)
 
 
 def icon():
@@ -172,8 +172,11 @@ def icon():
 
 
 def main():
-    banner().save(os.path.join(HERE, "banner.jpg"), quality=92)
-    result_field().save(os.path.join(HERE, "result.jpg"), quality=92)
+    # The window's pictures also at twice the size, for screens that scale by
+    # more than 1: the window loads those there instead of enlarging these.
+    for factor, suffix in ((1, ""), (2, "@2x")):
+        banner(factor).save(os.path.join(HERE, f"banner{suffix}.jpg"), quality=92)
+        result_field(factor).save(os.path.join(HERE, f"result{suffix}.jpg"), quality=92)
     report_picture().save(os.path.join(HERE, "default.jpg"), quality=90)
     icon().save(os.path.join(DIST, "org.example.Tallymere.png"), optimize=True)
 
