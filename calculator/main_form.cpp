@@ -103,6 +103,7 @@ TMainForm::TMainForm(TDialogs& dialogs, QString programDir, QWidget* parent)
     ui->speResponse->SetMinValue(1);
     ui->speResponse->SetValue(70);
     ConnectHandlers();
+    ConnectKeys();
     ApplyDesignedValues();
     FormCreate();
 }

@@ -12,6 +12,7 @@
 class QButtonGroup;
 class QDialog;
 class QPlainTextEdit;
+class QToolButton;
 class TDialogs;
 namespace tallymere {
 class TFloatEdit;
@@ -24,7 +25,8 @@ class TMainForm;
 
 // The single window. Construction builds the controls with their designed
 // values and runs the start-up (FormCreate). Handlers are split over
-// main_form_controller.cpp, main_form_startup.cpp and main_form_links.cpp.
+// main_form_controller.cpp, main_form_startup.cpp, main_form_links.cpp and
+// main_form_keys.cpp.
 class TMainForm : public QWidget {
     Q_OBJECT
 
@@ -66,6 +68,8 @@ class TMainForm : public QWidget {
 
     void ApplyDesignedValues();
     void ConnectHandlers();
+    void ConnectKeys();
+    QToolButton* HelpButtonForFocus() const;
     void FormCreate();
     void FitResultFont();
     void SetUpWindow();
