@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -107,6 +108,24 @@ TEST(Program, VersionAndHelp) {
     const Outcome help = Start({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--batch <file>"), std::string::npos);
+}
+
+// The built program with the standard method: the figures other tools give, and a sweep of
+// 10,001 rows streamed through the pipe whose first and last rows are the figures again.
+TEST(Program, StandardMethodAndSweep) {
+    const QStringList standard = {
+        "--method", "standard", "--small-population", "off", "--analysis", "proportion-difference"};
+    const Outcome sizes = Start(standard + QStringList{"--tolerance", "0.1"});
+    EXPECT_EQ(sizes.status, 0);
+    EXPECT_EQ(sizes.out, "388 + 388 = 776\n");
+    const Outcome sweep = Start(
+        standard +
+        QStringList{"--tolerance", "0.1", "--solve", "power", "--sweep", "sample-size=48:10048:1"});
+    EXPECT_EQ(sweep.status, 0);
+    EXPECT_EQ(sweep.err, "");
+    EXPECT_EQ(sweep.out.rfind("sample-size,power,note\n48,0.16349491", 0), 0u);
+    EXPECT_NE(sweep.out.find("\n388,0.8006711510"), std::string::npos);
+    EXPECT_EQ(std::count(sweep.out.begin(), sweep.out.end(), '\n'), 10002);
 }
 
 } // namespace
