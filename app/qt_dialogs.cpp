@@ -16,27 +16,52 @@ void TQtDialogs::Message(QWidget* owner, const QString& title, const QString& te
     box.exec();
 }
 
+namespace {
+
+// Qt's file dialog in either mode: any name may be chosen, also one that does
+// not exist yet, and nothing asks before a file is replaced (the caller's
+// choice, as documented).
+std::optional<QString> RunFileDialog(QWidget* owner,
+                                     QFileDialog::AcceptMode mode,
+                                     const QString& fileName,
+                                     const QString& filter,
+                                     QString& selectedFilter,
+                                     const QString& defaultSuffix) {
+    QFileDialog dialog(owner, QString(), QString(), filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!selectedFilter.isEmpty())
+        dialog.selectNameFilter(selectedFilter);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.constFirst().isEmpty())
+        return std::nullopt;
+    selectedFilter = dialog.selectedNameFilter();
+    return files.constFirst();
+}
+
+} // namespace
+
 std::optional<QString> TQtDialogs::SaveFileName(QWidget* owner,
                                                 const QString& fileName,
                                                 const QString& filter,
-                                                QString& selectedFilter) {
-    // No question before replacing: the caller's own choice, as documented.
-    const QString path = QFileDialog::getSaveFileName(
-        owner, QString(), fileName, filter, &selectedFilter, QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+                                                QString& selectedFilter,
+                                                const QString& defaultSuffix) {
+    return RunFileDialog(
+        owner, QFileDialog::AcceptSave, fileName, filter, selectedFilter, defaultSuffix);
 }
 
 std::optional<QString> TQtDialogs::OpenFileName(QWidget* owner,
                                                 const QString& fileName,
                                                 const QString& filter,
                                                 QString& selectedFilter) {
-    const QString path =
-        QFileDialog::getOpenFileName(owner, QString(), fileName, filter, &selectedFilter);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    // A stylesheet is often written after the report that links it.
+    return RunFileDialog(owner, QFileDialog::AcceptOpen, fileName, filter, selectedFilter, {});
 }
 
 bool TQtDialogs::OpenUrl(const QUrl& url) {

@@ -9,7 +9,8 @@ class TQtDialogs : public TDialogs {
     std::optional<QString> SaveFileName(QWidget* owner,
                                         const QString& fileName,
                                         const QString& filter,
-                                        QString& selectedFilter) override;
+                                        QString& selectedFilter,
+                                        const QString& defaultSuffix) override;
     std::optional<QString> OpenFileName(QWidget* owner,
                                         const QString& fileName,
                                         const QString& filter,

@@ -40,12 +40,6 @@ void AddError(CommandLine& result, const std::string& message) {
     result.Text += '\n';
 }
 
-// Every text the page holds stands on lines of its own; a line break inside one would
-// split its row and shift every row after it.
-bool HasLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
-
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -77,7 +71,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const ReportOptions reportDefaults;
     const QCommandLineOption titleOption(
         QStringLiteral("title"),
-        QStringLiteral("Title of the report, one line (default \"%1\").").arg(reportDefaults.Title),
+        QStringLiteral("Title of the report; a line break becomes a blank (default \"%1\").")
+            .arg(reportDefaults.Title),
         QStringLiteral("text"));
     const QCommandLineOption stylesheetOption(
         QStringLiteral("stylesheet"),
@@ -158,14 +153,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             {&titleOption, &report.Title},
             {&stylesheetOption, &report.Stylesheet},
             {&imageOption, &report.Image}};
+        // A line break in one of them becomes a blank on the page, as in the dialog's boxes.
         for (const auto& [option, text] : texts) {
-            if (!parser.isSet(*option))
-                continue;
-            *text = parser.value(*option);
-            if (HasLineBreak(*text))
-                AddError(result,
-                         "--" + option->names().constFirst().toStdString() +
-                             " holds a line break; the report needs it on one line");
+            if (parser.isSet(*option))
+                *text = parser.value(*option);
         }
         request.Report = report;
     } else {

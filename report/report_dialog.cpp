@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QValidator>
 
 #include <algorithm>
 #include <optional>
@@ -36,12 +37,20 @@ QString ProposedFileName(QString title) {
     return title + QStringLiteral(".html");
 }
 
-// A name typed without an extension is meant as a web page.
-QString WithDefaultSuffix(const QString& path) {
-    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        return path;
-    return path + QStringLiteral(".html");
-}
+// Keeps a one-line box on one line: a line break pasted into it becomes a
+// blank, as the page writes it.
+class TOneLineValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        if (input.contains(QLatin1Char('\n')) || input.contains(QLatin1Char('\r'))) {
+            pos = int(std::min(tallymere::OneLine(input.left(pos)).size(), input.size()));
+            input = tallymere::OneLine(input);
+            pos = std::min(pos, int(input.size()));
+        }
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -68,6 +77,9 @@ TfrmReport::TfrmReport(TDialogs& dialogs,
     for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})
         label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     ui->chbOpenWebpage->setAccessibleName(ui->chbOpenWebpage->text());
+    auto* oneLine = new TOneLineValidator(this);
+    for (QLineEdit* box : {ui->edtTitle, ui->edtCSSFile, ui->edtImage})
+        box->setValidator(oneLine);
     ui->edtCSSFile->setFocus();
 
     connect(ui->spbOK, &QToolButton::clicked, this, [this] { Guarded([this] { spbOKClick(); }); });
@@ -98,14 +110,16 @@ void TfrmReport::spbOKClick() {
     if (m_exportFile.isEmpty())
         m_exportFile = ProposedFileName(ui->edtTitle->text());
     QString filter = m_exportFilter;
+    // The dialog itself adds the suffix to a name typed without one, so the
+    // name it returns is the file written.
     const std::optional<QString> chosen =
-        m_dialogs.SaveFileName(this, m_exportFile, kExportFilter, filter);
+        m_dialogs.SaveFileName(this, m_exportFile, kExportFilter, filter, QStringLiteral("html"));
     if (!chosen) {
         // Nothing written, so nothing to open.
         reject();
         return;
     }
-    const QString path = WithDefaultSuffix(*chosen);
+    const QString path = *chosen;
     m_exportFile = path;
     m_exportFilter = filter;
 

@@ -77,19 +77,20 @@ QString Integer(std::int32_t value) {
     return QString::fromStdString(FormatInteger(value));
 }
 
-// Unicode code points of the bytes 0x80 to 0x9F; the five bytes windows-1252
-// leaves unassigned stand for the C1 controls of the same number, as browsers
-// decode them.
+// Unicode code points of the bytes 0x80 to 0x9F; windows-1252 leaves five of
+// them unassigned (0), so no character is written as one of those bytes.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 // The windows-1252 byte of a code point, or -1 when it has none.
 int Windows1252Byte(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<int>(c);
+    if (c < 0xA0)
+        return -1; // a C1 control
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
         if (kHighControls[i] == c)
             return static_cast<int>(0x80 + i);
@@ -137,6 +138,13 @@ QString LinkedFileName(const QString& path) {
     return path.mid(cut + 1);
 }
 
+QString OneLine(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
 QStringList BuildReportPage(const ReportInputs& in) {
     QStringList lines;
     lines.reserve(41);
@@ -144,14 +152,15 @@ QStringList BuildReportPage(const ReportInputs& in) {
     lines << Fixed(kContentType);
     lines << Fixed(kMetaHead) + in.MakerSiteUrl + Fixed(kMetaTail);
     if (!in.StylesheetBoxEmpty)
-        lines << Fixed(kStylesheetHead) + LinkedFileName(in.StylesheetFileName) +
+        lines << Fixed(kStylesheetHead) + OneLine(LinkedFileName(in.StylesheetFileName)) +
                      Fixed(kStylesheetTail);
     lines << Fixed(kBody);
     lines << Fixed(kTableStart);
     if (!in.ImageBoxEmpty)
-        lines << Fixed(kImageHead) + LinkedFileName(in.PictureFileName) + Fixed(kImageTail);
+        lines << Fixed(kImageHead) + OneLine(LinkedFileName(in.PictureFileName)) +
+                     Fixed(kImageTail);
     lines << Fixed(kTitleStart);
-    lines << in.Title;
+    lines << OneLine(in.Title);
     lines << Fixed(kTitleEnd);
 
     lines << Fixed(kSampleSizeHeading);

@@ -40,8 +40,13 @@ struct ReportInputs {
     QString MakerSiteUrl;    // without a trailing slash
 };
 
-// The page's lines, in order, without line ends: 35 to 41 of them.
+// The page's lines, in order, without line ends: 35 to 41 of them. A line break in the
+// title or a file name becomes a blank (see OneLine), so every row stays on its line.
 QStringList BuildReportPage(const ReportInputs& in);
+
+// text with each line break (CR LF, CR or LF) turned into one blank, as a one-line box
+// shows a pasted line break.
+QString OneLine(QString text);
 
 // The file's bytes: windows-1252, no byte-order mark, every line ended by
 // CR LF (the last one too). A character windows-1252 cannot hold is written

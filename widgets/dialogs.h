@@ -23,10 +23,14 @@ class TDialogs {
     // A file dialog that starts at fileName with selectedFilter chosen among
     // filter's entries ("Web pages (*.html *.htm);;All Files (*)"). Returns the
     // accepted full path and updates selectedFilter, or nothing if cancelled.
+    // Both accept a name that does not exist yet. The save dialog adds
+    // defaultSuffix ("html") to a name typed without one, so the path it
+    // returns is the one to write.
     virtual std::optional<QString> SaveFileName(QWidget* owner,
                                                 const QString& fileName,
                                                 const QString& filter,
-                                                QString& selectedFilter) = 0;
+                                                QString& selectedFilter,
+                                                const QString& defaultSuffix) = 0;
     virtual std::optional<QString> OpenFileName(QWidget* owner,
                                                 const QString& fileName,
                                                 const QString& filter,

@@ -177,6 +177,19 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ReportInputs& in) { in.PictureFileName = QStringLiteral(" "); },
                  37,
                  {{6, R"(<IMG SRC=" ">)"}}},
+        // As in the dialog's one-line boxes, a line break becomes a blank.
+        PageCase{"line_breaks_become_blanks",
+                 {"--title", "Two\r\nlines", "--stylesheet", "a\r.css", "--image", "b\n.jpg"},
+                 [](ReportInputs& in) {
+                     in.Title = QStringLiteral("Two\r\nlines");
+                     in.StylesheetFileName = QStringLiteral("a\r.css");
+                     in.PictureFileName = QStringLiteral("b\n.jpg");
+                 },
+                 37,
+                 {{3, R"(<link rel="stylesheet" type="text/css" href="a .css"></HEAD>)"},
+                  {6, R"(<IMG SRC="b .jpg">)"},
+                  {8, "Two lines"},
+                  {9, R"(</h1></td><td width="25%" rowspan="17"></td>)"}}},
         PageCase{"paths_link_file_names",
                  {"--stylesheet", "/srv/house style/site.css", "--image", "../pictures/logo.png"},
                  [](ReportInputs& in) {
@@ -421,17 +434,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--report", "@", "--batch", "-"},
                     "tallymere-cli: --report writes the page of one scenario; it does not apply "
                     "to --batch\n"},
-        RefusedCase{"title_with_line_feed",
-                    {"--report", "@", "--title", "Two\nlines"},
-                    "tallymere-cli: --title holds a line break; the report needs it on one line\n"},
-        RefusedCase{"title_with_carriage_return",
-                    {"--report", "@", "--title", "Two\rlines"},
-                    "tallymere-cli: --title holds a line break; the report needs it on one line\n"},
-        RefusedCase{"names_with_line_breaks",
-                    {"--report", "@", "--stylesheet", "a\r\n.css", "--image", "b\n.jpg"},
-                    "tallymere-cli: --stylesheet holds a line break; the report needs it on one "
-                    "line\n"
-                    "tallymere-cli: --image holds a line break; the report needs it on one line\n"},
         RefusedCase{"page_options_without_report",
                     {"--title", "T", "--image", "x.jpg"},
                     "tallymere-cli: --title applies only with --report\n"

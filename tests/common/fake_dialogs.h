@@ -26,6 +26,7 @@ class FakeDialogs : public TDialogs {
         QString fileName; // what the dialog started at
         QString filter;
         QString selectedFilter;
+        QString defaultSuffix; // empty for an open dialog
     };
 
     QList<Box> boxes;
@@ -45,14 +46,15 @@ class FakeDialogs : public TDialogs {
     std::optional<QString> SaveFileName(QWidget* owner,
                                         const QString& fileName,
                                         const QString& filter,
-                                        QString& selectedFilter) override {
-        return Answer(owner, true, fileName, filter, selectedFilter);
+                                        QString& selectedFilter,
+                                        const QString& defaultSuffix) override {
+        return Answer(owner, true, fileName, filter, selectedFilter, defaultSuffix);
     }
     std::optional<QString> OpenFileName(QWidget* owner,
                                         const QString& fileName,
                                         const QString& filter,
                                         QString& selectedFilter) override {
-        return Answer(owner, false, fileName, filter, selectedFilter);
+        return Answer(owner, false, fileName, filter, selectedFilter, {});
     }
     bool OpenUrl(const QUrl& url) override {
         opened.append(url);
@@ -71,8 +73,9 @@ class FakeDialogs : public TDialogs {
                                   bool save,
                                   const QString& fileName,
                                   const QString& filter,
-                                  QString& selectedFilter) {
-        fileDialogs.append({owner, save, fileName, filter, selectedFilter});
+                                  QString& selectedFilter,
+                                  const QString& defaultSuffix) {
+        fileDialogs.append({owner, save, fileName, filter, selectedFilter, defaultSuffix});
         if (fileAnswers.empty())
             return std::nullopt;
         std::optional<QString> answer;

@@ -1,12 +1,16 @@
 // Tests of the report dialog: writing, failing, keeping its settings, its keys and file choosers.
 #include "report/picture_filter.h"
 #include "report/report_dialog.h"
+#include "report/whole_file_writer.h"
 
+#include "failing_targets.h"
 #include "fake_dialogs.h"
 #include "test_files.h"
 #include "widgets/conversion_error.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -17,8 +21,12 @@
 
 #include <unistd.h>
 
+#include <future>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using tallymere::ReportInputs;
 
@@ -35,9 +43,11 @@ class Dialogs : public FakeDialogs {
     std::optional<QString> SaveFileName(QWidget* owner,
                                         const QString& fileName,
                                         const QString& filter,
-                                        QString& selectedFilter) override {
-        return Choose(FakeDialogs::SaveFileName(owner, fileName, filter, selectedFilter),
-                      selectedFilter);
+                                        QString& selectedFilter,
+                                        const QString& defaultSuffix) override {
+        return Choose(
+            FakeDialogs::SaveFileName(owner, fileName, filter, selectedFilter, defaultSuffix),
+            selectedFilter);
     }
     std::optional<QString> OpenFileName(QWidget* owner,
                                         const QString& fileName,
@@ -172,12 +182,19 @@ class ReportDialogTest : public QObject {
     void writesPage();
     void firstProposal_data();
     void firstProposal();
-    void typedNameGetsSuffix_data();
-    void typedNameGetsSuffix();
+    void writesTheChosenName_data();
+    void writesTheChosenName();
     void secondOkProposesFirstPath();
     void cancelledSave();
     void unwritableTarget_data();
     void unwritableTarget();
+    void failedWriteKeepsEarlierReport_data();
+    void failedWriteKeepsEarlierReport();
+    void writesInPlace_data();
+    void writesInPlace();
+    void replacementKeepsPermissions();
+    void pastedLineBreaks_data();
+    void pastedLineBreaks();
     void notANumber();
     void keepsSettings_data();
     void keepsSettings();
@@ -265,30 +282,35 @@ void ReportDialogTest::firstProposal() {
     QCOMPARE(dialogs->fileDialogs[0].fileName, proposed);
 }
 
-void ReportDialogTest::typedNameGetsSuffix_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("written");
+void ReportDialogTest::writesTheChosenName_data() {
+    QTest::addColumn<QString>("chosen");
     // clang-format off
-    QTest::newRow("no_extension")    << "report"     << "report.html";
-    QTest::newRow("htm")             << "report.htm" << "report.htm";
-    QTest::newRow("other_extension") << "report.txt" << "report.txt";
-    QTest::newRow("dot_in_folder")   << "a.d/report" << "a.d/report.html";
+    QTest::newRow("no_extension")    << "report";
+    QTest::newRow("htm")             << "report.htm";
+    QTest::newRow("other_extension") << "report.txt";
+    QTest::newRow("dot_in_folder")   << "a.d/report";
     // clang-format on
 }
 
-void ReportDialogTest::typedNameGetsSuffix() {
-    QFETCH(QString, typed);
-    QFETCH(QString, written);
+// The save dialog adds ".html" to a name typed without an extension, so what
+// it asked about is what it returns; the dialog writes exactly that file and
+// never another one beside it.
+void ReportDialogTest::writesTheChosenName() {
+    QFETCH(QString, chosen);
     Start();
     QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("a.d")));
-    PressOK(Path(typed));
-    QCOMPARE(ReadBytes(Path(written)), Expected());
+    const QString other = Path(chosen + ".html");
+    QVERIFY(tallymere::WriteWholeFile(other, "other"));
+    PressOK(Path(chosen));
+    QCOMPARE(dialogs->fileDialogs[0].defaultSuffix, QStringLiteral("html"));
+    QCOMPARE(ReadBytes(Path(chosen)), Expected());
+    QCOMPARE(ReadBytes(other), QByteArray("other"));
     QCOMPARE(openings.size(), 1);
-    QCOMPARE(openings[0].path, Path(written));
+    QCOMPARE(openings[0].path, Path(chosen));
     // The next save dialog starts at the file as written.
     Show();
     PressOK(std::nullopt);
-    QCOMPARE(dialogs->fileDialogs.last().fileName, Path(written));
+    QCOMPARE(dialogs->fileDialogs.last().fileName, Path(chosen));
 }
 
 void ReportDialogTest::secondOkProposesFirstPath() {
@@ -372,6 +394,165 @@ void ReportDialogTest::unwritableTarget() {
     QCOMPARE(ReadBytes(good), Expected(QStringLiteral("Edited")));
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialogs->boxes.size(), 1);
+}
+
+void ReportDialogTest::failedWriteKeepsEarlierReport_data() {
+    QTest::addColumn<bool>("fullDisk"); // else a file-size limit cuts the page short
+    QTest::newRow("file_size_limit") << false;
+    QTest::newRow("full_disk") << true;
+}
+
+// The page is smaller than any write buffer, so only a checked flush sees the failure.
+void ReportDialogTest::failedWriteKeepsEarlierReport() {
+    QFETCH(bool, fullDisk);
+    Start();
+    SmallDisk disk;
+    QString folder = dir->path();
+    if (fullDisk) {
+        folder = disk.Path();
+        if (folder.isEmpty())
+            QSKIP("no permission to mount a small file system");
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("report.html"));
+    PressOK(path);
+    const QByteArray earlier = ReadBytes(path);
+    QCOMPARE(earlier, Expected());
+    if (fullDisk)
+        QVERIFY(disk.Fill());
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+
+    Show();
+    SetText("edtTitle", QStringLiteral("Edited"));
+    openings.clear();
+    {
+        std::optional<ScopedFileSizeLimit> limit;
+        if (!fullDisk)
+            limit.emplace(1024);
+        PressOK(path);
+    }
+
+    QCOMPARE(dialogs->BoxTexts(), QStringList{QStringLiteral("Cannot create file ") + path + "."});
+    QVERIFY(dialog->isVisible());
+    QVERIFY(openings.isEmpty());
+    QCOMPARE(ReadBytes(path), earlier);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entries);
+}
+
+void ReportDialogTest::writesInPlace_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("fifo") << "fifo" << false;
+    QTest::newRow("null_device") << "null" << false;
+    QTest::newRow("full_device") << "full" << true;
+    QTest::newRow("file_in_locked_folder") << "locked" << false;
+}
+
+// A target that is not a regular file, or that sits in a folder where no new
+// file can be made, is written where it is and keeps what it is.
+void ReportDialogTest::writesInPlace() {
+    QFETCH(QString, kind);
+    QFETCH(bool, fails);
+    Start();
+    QString path = Path(kind);
+    std::future<QByteArray> reader;
+    std::optional<ScopedOrdinaryUser> user;
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        reader = std::async(std::launch::async, [path] {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            QByteArray got;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                got.append(buffer, n);
+            ::close(fd);
+            return got;
+        });
+    } else if (kind == "null" || kind == "full") {
+        if (!MakeDeviceNode(path, 1, kind == "null" ? 3 : 7))
+            QSKIP("cannot make a usable device node here");
+    } else {
+        const auto file = MakeLockedFolderWithWritableFile(dir->path(), QByteArray(5000, 'e'));
+        QVERIFY(file);
+        path = *file;
+        user.emplace();
+        if (!user->Works())
+            QSKIP("cannot act as an ordinary user");
+    }
+    struct stat before {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+
+    PressOK(path);
+    user.reset();
+    if (kind == "fifo") {
+        // Frees a reader still waiting for a writer, should the page not come.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755);
+
+    struct stat after {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    if (fails) {
+        QCOMPARE(dialogs->BoxTexts(),
+                 QStringList{QStringLiteral("Cannot create file ") + path + "."});
+        QVERIFY(dialog->isVisible());
+        QVERIFY(openings.isEmpty());
+        return;
+    }
+    QVERIFY(dialogs->boxes.isEmpty());
+    QVERIFY(!dialog->isVisible());
+    if (kind == "fifo")
+        QCOMPARE(reader.get(), Expected());
+    if (kind == "locked")
+        QCOMPARE(ReadBytes(path), Expected());
+}
+
+void ReportDialogTest::replacementKeepsPermissions() {
+    Start();
+    const QString path = Path(QStringLiteral("report.html"));
+    QVERIFY(tallymere::WriteWholeFile(path, "earlier"));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0604) == 0);
+    PressOK(path);
+    QCOMPARE(ReadBytes(path), Expected());
+    QCOMPARE(QFile::permissions(path),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                 QFileDevice::WriteUser | QFileDevice::ReadOther);
+}
+
+void ReportDialogTest::pastedLineBreaks_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line_feed") << "Two\nlines"
+                               << "Two lines";
+    QTest::newRow("cr_lf") << "Two\r\nlines"
+                           << "Two lines";
+    QTest::newRow("trailing_break") << "Title\r\n"
+                                    << "Title ";
+}
+
+// A one-line box shows a pasted line break as a blank, and the page has it so.
+void ReportDialogTest::pastedLineBreaks() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    Start();
+    for (const char* box : {"edtTitle", "edtCSSFile", "edtImage"}) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(edit->cursorPosition(), int(shown.size()));
+    }
+    const QString path = Path(QStringLiteral("report.html"));
+    PressOK(path);
+    const QByteArray page = ReadBytes(path);
+    QCOMPARE(page, Expected(shown));
+    QCOMPARE(page.count('\n'), page.count("\r\n"));
+    QCOMPARE(page.count('\r'), page.count("\r\n"));
 }
 
 void ReportDialogTest::notANumber() {

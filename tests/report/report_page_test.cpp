@@ -276,8 +276,8 @@ QString LineOfRow(const QStringList& lines, const Variant& v, int row) {
 enum Field { fAlpha, fTolerance, fMean, fStdDev, fProportion, fBeta, fPopulation, fResponse };
 enum Switch { sSmallSample, sOneTailed, sSmallPopulations, sExtremeProportions };
 
-// The code points of the bytes 0x80 to 0x9F; the unassigned five stand for
-// the C1 control of the same number.
+// The code points of the bytes 0x80 to 0x9F; the unassigned five (byte 0)
+// stand for C1 controls, which no byte may carry.
 struct HighByte {
     const char* name;
     char16_t codePoint;
@@ -285,16 +285,16 @@ struct HighByte {
 };
 
 constexpr HighByte kHighBytes[] = {
-    {"euro", 0x20AC, 0x80},        {"c1_81", 0x0081, 0x81},       {"low_quote", 0x201A, 0x82},
+    {"euro", 0x20AC, 0x80},        {"c1_81", 0x0081, 0},          {"low_quote", 0x201A, 0x82},
     {"f_hook", 0x0192, 0x83},      {"low_quotes", 0x201E, 0x84},  {"ellipsis", 0x2026, 0x85},
     {"dagger", 0x2020, 0x86},      {"dagger2", 0x2021, 0x87},     {"circumflex", 0x02C6, 0x88},
     {"per_mille", 0x2030, 0x89},   {"S_caron", 0x0160, 0x8A},     {"left_angle", 0x2039, 0x8B},
-    {"OE", 0x0152, 0x8C},          {"c1_8d", 0x008D, 0x8D},       {"Z_caron", 0x017D, 0x8E},
-    {"c1_8f", 0x008F, 0x8F},       {"c1_90", 0x0090, 0x90},       {"left_quote", 0x2018, 0x91},
+    {"OE", 0x0152, 0x8C},          {"c1_8d", 0x008D, 0},          {"Z_caron", 0x017D, 0x8E},
+    {"c1_8f", 0x008F, 0},          {"c1_90", 0x0090, 0},          {"left_quote", 0x2018, 0x91},
     {"right_quote", 0x2019, 0x92}, {"left_quotes", 0x201C, 0x93}, {"right_quotes", 0x201D, 0x94},
     {"bullet", 0x2022, 0x95},      {"en_dash", 0x2013, 0x96},     {"em_dash", 0x2014, 0x97},
     {"tilde", 0x02DC, 0x98},       {"trade_mark", 0x2122, 0x99},  {"s_caron", 0x0161, 0x9A},
-    {"right_angle", 0x203A, 0x9B}, {"oe", 0x0153, 0x9C},          {"c1_9d", 0x009D, 0x9D},
+    {"right_angle", 0x203A, 0x9B}, {"oe", 0x0153, 0x9C},          {"c1_9d", 0x009D, 0},
     {"z_caron", 0x017E, 0x9E},     {"Y_diaeresis", 0x0178, 0x9F},
 };
 
@@ -318,6 +318,8 @@ class ReportPageTest : public QObject {
     void titles();
     void highBytes_data();
     void highBytes();
+    void lineBreaks_data();
+    void lineBreaks();
     void everyCharacterSurvives();
     void fileBytes();
 };
@@ -564,13 +566,52 @@ void ReportPageTest::highBytes_data() {
     QTest::addColumn<QByteArray>("bytes");
     for (const HighByte& h : kHighBytes)
         QTest::newRow(h.name) << QString(QChar(h.codePoint))
-                              << QByteArray(1, static_cast<char>(h.byte)) + "\r\n";
+                              << (h.byte ? QByteArray(1, static_cast<char>(h.byte))
+                                         : QByteArray("&#65533;")) +
+                                     "\r\n";
 }
 
 void ReportPageTest::highBytes() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(EncodeReportPage({text}), bytes);
+}
+
+void ReportPageTest::lineBreaks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line_feed") << "Two\nlines"
+                               << "Two lines";
+    QTest::newRow("carriage_return") << "Two\rlines"
+                                     << "Two lines";
+    QTest::newRow("cr_lf_is_one_break") << "Two\r\nlines"
+                                        << "Two lines";
+    QTest::newRow("lf_cr_is_two") << "Two\n\rlines"
+                                  << "Two  lines";
+    QTest::newRow("pasted_paragraph") << "\r\nA\n\nB\r"
+                                      << " A  B ";
+}
+
+// A line break pasted into the title or a file name stays inside its row:
+// every line of the file ends in CR LF and no row moves.
+void ReportPageTest::lineBreaks() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    ReportInputs in = StartupInputs();
+    in.Title = text;
+    in.StylesheetFileName = "/home/u/" + text + ".css";
+    in.PictureFileName = "/home/u/" + text + ".jpg";
+
+    const QStringList lines = BuildReportPage(in);
+    const QByteArray bytes = EncodeReportPage(lines);
+
+    QCOMPARE(lines.size(), qsizetype(37));
+    QCOMPARE(lines.at(2), P("row3_head") + shown + ".css" + P("row3_tail"));
+    QCOMPARE(lines.at(5), P("row6_head") + shown + ".jpg" + P("row6_tail"));
+    QCOMPARE(lines.at(7), shown);
+    QCOMPARE(bytes.count('\n'), qsizetype(37));
+    QCOMPARE(bytes.count('\r'), qsizetype(37));
+    QCOMPARE(bytes.count("\r\n"), qsizetype(37));
 }
 
 void ReportPageTest::everyCharacterSurvives() {
@@ -583,7 +624,7 @@ void ReportPageTest::everyCharacterSurvives() {
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
             expected = QByteArray(1, static_cast<char>(c));
         for (const HighByte& h : kHighBytes) {
-            if (h.codePoint == c)
+            if (h.codePoint == c && h.byte)
                 expected = QByteArray(1, static_cast<char>(h.byte));
         }
         if (expected.isEmpty())
