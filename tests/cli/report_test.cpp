@@ -2,6 +2,7 @@
 #include "cli/command_line.h"
 #include "cli/report.h"
 #include "cli/run.h"
+#include "failing_targets.h"
 #include "report/report_page.h"
 #include "startup_report_inputs.h"
 
@@ -10,15 +11,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <future>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tallymere;
@@ -530,6 +535,167 @@ TEST(Report, ReplacesAnEarlierReportWhole) {
     WriteBytes(path, QByteArray(10000, 'x'));
     ASSERT_EQ(Invoke({"--report", "@"}, path).status, 0);
     EXPECT_EQ(ReadBytes(path), EncodeReportPage(BuildReportPage(WindowAtStartUp())));
+}
+
+// The built program, with setUp run in its process before it starts.
+Invocation RunProgram(const QStringList& arguments, std::function<void()> setUp = {}) {
+    QProcess process;
+    if (setUp)
+        process.setChildProcessModifier(setUp);
+    process.start(QStringLiteral(TALLYMERE_CLI_PATH), arguments);
+    EXPECT_TRUE(process.waitForStarted());
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(),
+            process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+QByteArray StartUpPage() {
+    return EncodeReportPage(BuildReportPage(WindowAtStartUp()));
+}
+
+struct FailedWriteCase {
+    const char* name;
+    const char* why; // the reason the message gives
+};
+
+void PrintTo(const FailedWriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedWriteTest : public ::testing::TestWithParam<FailedWriteCase> {};
+
+// The page is smaller than any write buffer: only a checked flush sees these.
+TEST_P(FailedWriteTest, KeepsTheEarlierReport) {
+    const FailedWriteCase& c = GetParam();
+    QTemporaryDir dir;
+    SmallDisk disk;
+    const std::string kind = c.name;
+    QString folder = dir.path();
+    if (kind == "full_disk") {
+        folder = disk.Path();
+        if (folder.isEmpty())
+            GTEST_SKIP() << "no permission to mount a small file system";
+    }
+    QString path = QDir(folder).filePath(QStringLiteral("report.html"));
+    QByteArray earlier = QByteArray(500, 'e');
+    if (kind == "full_device") {
+        path = dir.filePath(QStringLiteral("full"));
+        if (!MakeDeviceNode(path, 1, 7))
+            GTEST_SKIP() << "cannot make a usable device node here";
+        earlier.clear();
+    } else {
+        WriteBytes(path, earlier);
+    }
+    if (kind == "full_disk") {
+        ASSERT_TRUE(disk.Fill());
+    }
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+
+    const Invocation r = RunProgram({QStringLiteral("--report"), path}, [kind] {
+        if (kind == "file_size_limit") {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1024, 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
+
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "tallymere-cli: Cannot create file " + path.toStdString() + ": " + c.why + "\n");
+    if (kind == "full_device") {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    } else {
+        EXPECT_EQ(ReadBytes(path), earlier);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot),
+              entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         FailedWriteTest,
+                         ::testing::Values(FailedWriteCase{"file_size_limit", "File too large"},
+                                           FailedWriteCase{"full_disk", "No space left on device"},
+                                           FailedWriteCase{"full_device",
+                                                           "No space left on device"}),
+                         [](const auto& info) { return info.param.name; });
+
+// Piped standard output gets the page and then the result.
+TEST(Report, StandardOutputTakesThePage) {
+    const Invocation r = RunProgram({QStringLiteral("--report"), QStringLiteral("/dev/stdout")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, StartUpPage().toStdString() + "116\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Report, PipeIsWrittenInPlace) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    auto reader = std::async(std::launch::async, [path] {
+        QFile fifo(path);
+        return fifo.open(QIODevice::ReadOnly) ? fifo.readAll() : QByteArray();
+    });
+    const Invocation r = RunProgram({QStringLiteral("--report"), path});
+    // Frees the reader should the program never have opened the pipe.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(reader.get(), StartUpPage());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(Report, NullDeviceStaysADevice) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("null"));
+    if (!MakeDeviceNode(path, 1, 3))
+        GTEST_SKIP() << "cannot make a usable device node here";
+    const Invocation r = Invoke({"--report", "@"}, path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// Where no new file can be made, an earlier report the user may write is cut
+// to nothing and written.
+TEST(Report, LockedFolderWritesInPlace) {
+    QTemporaryDir dir;
+    const auto path = MakeLockedFolderWithWritableFile(dir.path(), QByteArray(5000, 'e'));
+    ASSERT_TRUE(path);
+    Invocation r;
+    {
+        ScopedOrdinaryUser user;
+        if (!user.Works())
+            GTEST_SKIP() << "cannot act as an ordinary user";
+        r = Invoke({"--report", "@"}, *path);
+    }
+    ::chmod(QFile::encodeName(QFileInfo(*path).path()).constData(), 0755);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(*path), StartUpPage());
+}
+
+TEST(Report, ReplacementKeepsPermissions) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.html"));
+    WriteBytes(path, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_EQ(Invoke({"--report", "@"}, path).status, 0);
+    EXPECT_EQ(ReadBytes(path), StartUpPage());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 } // namespace
