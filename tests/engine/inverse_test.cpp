@@ -193,6 +193,8 @@ const Scenario kScenarios[] = {
     {"proportions_cc", kProportions, {false, false, true}, {0.5, true}},
     {"proportions_above_half", Inputs(atProportionDifference, 0.7), {false, true, false}, {}},
     {"proportions_small", Inputs(atProportionDifference, 0.05), {}, {3, true}},
+    // The engine takes the small-sample switch as given, comparisons too.
+    {"means_small_sample", Inputs(atMeanDifference, 3, 0.1), {true, true, true}, {}},
 };
 
 struct RoundTrip {
