@@ -1,5 +1,4 @@
-// Shows the real calculator window and its report dialog on the X display (optionally under a dark
-// palette) and saves a PNG of each.
+// Shows the real windows on the X display, optionally under a dark palette, and saves PNGs.
 #include "calculator/calculator_windows.h"
 #include "dark_palette.h"
 #include "fake_dialogs.h"

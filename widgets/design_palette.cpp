@@ -1,5 +1,4 @@
-// The design's palette: cream surface, black text, white fields, blue links, readable disabled
-// text.
+// The design's palette: cream surface, black text, white fields, blue links.
 #include "widgets/design_palette.h"
 
 #include <QWidget>

@@ -1,5 +1,4 @@
-// The windows on a user's desktop: readable under a dark theme, keys for the flat buttons, what a
-// screen reader gets.
+// The windows on a desktop: readable under a dark theme, keys, what a screen reader gets.
 #include "calculator/calculator_windows.h"
 
 #include "dark_palette.h"

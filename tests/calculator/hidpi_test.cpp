@@ -1,5 +1,4 @@
-// The calculator window on a screen that scales by 2: its pictures drawn at twice the size, pixel
-// for pixel.
+// The calculator window on a screen that scales by 2: its 2x pictures, pixel for pixel.
 #include "calculator/main_form.h"
 
 #include "fake_dialogs.h"

@@ -1,5 +1,4 @@
-// A dark desktop theme's application palette: light text on dark surfaces, as a dark GTK theme
-// gives Qt.
+// A dark desktop theme's application palette: light text on dark surfaces.
 #pragma once
 
 #include <QColor>
