@@ -8,11 +8,16 @@ void ApplyCalculatorStyle() {
 }
 
 TCalculatorWindows::TCalculatorWindows(TDialogs& dialogs, const QString& programDir)
-    : m_mainForm(dialogs, programDir),
-      m_report(
-          dialogs,
-          [this] { return m_mainForm.ReportValues(); },
-          [this](QWidget* owner, const QString& path) { m_mainForm.OpenWebPage(owner, path); },
-          &m_mainForm) {
-    m_mainForm.SetReportDialog(&m_report);
+    : m_dialogs(dialogs), m_mainForm(dialogs, programDir) {
+    m_mainForm.SetReportDialogMaker([this]() -> QDialog* { return &Report(); });
+}
+
+TfrmReport& TCalculatorWindows::Report() {
+    if (!m_report)
+        m_report = std::make_unique<TfrmReport>(
+            m_dialogs,
+            [this] { return m_mainForm.ReportValues(); },
+            [this](QWidget* owner, const QString& path) { m_mainForm.OpenWebPage(owner, path); },
+            &m_mainForm);
+    return *m_report;
 }

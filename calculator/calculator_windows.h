@@ -6,22 +6,27 @@
 
 #include <QString>
 
+#include <memory>
+
 class TDialogs;
 
 // The application-wide look the windows are laid out for: group boxes with
 // their title in the frame line.
 void ApplyCalculatorStyle();
 
-// Both windows of a run: the report dialog is created hidden right after
-// the calculator window and keeps its settings until the end.
+// Both windows of a run. The report dialog is built when it is first needed
+// (the "Report..." button) rather than with the calculator window, so start-up
+// does not pay for it; from then on it is the same dialog and keeps its
+// settings until the end.
 class TCalculatorWindows {
   public:
     TCalculatorWindows(TDialogs& dialogs, const QString& programDir);
 
     TMainForm& MainForm() { return m_mainForm; }
-    TfrmReport& Report() { return m_report; }
+    TfrmReport& Report();
 
   private:
+    TDialogs& m_dialogs;
     TMainForm m_mainForm;
-    TfrmReport m_report; // a child of m_mainForm, destroyed before it
+    std::unique_ptr<TfrmReport> m_report; // a child of m_mainForm, destroyed before it
 };

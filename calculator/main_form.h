@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -53,8 +54,12 @@ class TMainForm : public QWidget {
     const TCalculatorState& State() const { return m_state; }
     TDialogs& Dialogs() const { return m_dialogs; }
 
-    // The dialog that the "Report..." button shows modally.
+    // The dialog that the "Report..." button shows modally: given, or made
+    // by `make` at the first click.
     void SetReportDialog(QDialog* dialog) { m_reportDialog = dialog; }
+    void SetReportDialogMaker(std::function<QDialog*()> make) {
+        m_makeReportDialog = std::move(make);
+    }
 
   signals:
     // After every call of DetermineSampleSize that got to its end.
@@ -106,5 +111,6 @@ class TMainForm : public QWidget {
     QButtonGroup* m_meansOrProportions = nullptr;
     QButtonGroup* m_singleOrComparison = nullptr;
     QDialog* m_reportDialog = nullptr;
+    std::function<QDialog*()> m_makeReportDialog;
     bool m_centred = false;
 };

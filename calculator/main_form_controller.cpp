@@ -152,6 +152,8 @@ void TMainForm::chbOneTailedTestClick() {
 
 void TMainForm::spbReportClick() {
     DetermineSampleSize();
+    if (!m_reportDialog && m_makeReportDialog)
+        m_reportDialog = m_makeReportDialog();
     if (m_reportDialog)
         m_reportDialog->exec();
 }
