@@ -4,13 +4,27 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+#include <malloc.h>
+
+#include <thread>
+
 int main(int argc, char* argv[]) {
+    // All threads share one heap: the program computes on one thread, and a
+    // heap per helper thread (Qt's, the one below) only adds to its memory.
+    mallopt(M_ARENA_MAX, 1);
+    // Reading the system's font configuration is the largest single cost
+    // before the window can show text, and it needs nothing of Qt: it runs
+    // while Qt connects to the display, and Qt's font database finds it done.
+    std::jthread fontConfiguration([] { FcInit(); });
+
     // The calculator takes nothing from its command line, not even Qt's own options.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallymere"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Tallymere"));
     ApplyCalculatorStyle();
+    fontConfiguration.join(); // before the window's first text asks for a face
 
     TQtDialogs dialogs;
     TCalculatorWindows windows(dialogs, QApplication::applicationDirPath());
