@@ -3,6 +3,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 void TQtDialogs::Message(QWidget* owner, const QString& title, const QString& text, Icon icon) {
@@ -42,7 +43,12 @@ std::optional<QString> RunFileDialog(QWidget* owner,
     if (files.isEmpty() || files.constFirst().isEmpty())
         return std::nullopt;
     selectedFilter = dialog.selectedNameFilter();
-    return files.constFirst();
+    QString path = files.constFirst();
+    // Qt's own dialog (6.4) returns a new name typed without a suffix as it
+    // stands; the caller must get the name that is to be written.
+    if (!defaultSuffix.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + defaultSuffix;
+    return path;
 }
 
 } // namespace
