@@ -190,7 +190,7 @@ class Batch {
                 out_ += ",\n";
                 return;
             } catch (const EngineError& e) {
-                error_ = e.what();
+                error_ = e.Message();
             }
         }
         out_ += ",,";

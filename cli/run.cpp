@@ -31,7 +31,7 @@ int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {
     try {
         result = Calculate(request.Inputs, [&err](std::string_view m) { Tell(err, m); });
     } catch (const EngineError& e) {
-        Tell(err, e.what());
+        Tell(err, e.Message());
         return 1;
     }
     // The report comes first: a run whose report failed prints no result.

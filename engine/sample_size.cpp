@@ -4,6 +4,7 @@
 #include "engine/base_sizes.h"
 #include "engine/corrections.h"
 #include "engine/number_text.h"
+#include "engine/precision.h"
 
 namespace tallymere {
 
@@ -21,7 +22,10 @@ const char* SizeStepName(SizeStep step) {
     return "";
 }
 
-double BaseSampleSize(const SampleSizeInputs& in, EngineListener* listener) {
+namespace {
+
+// Both entry points open the precision guard once, then come here.
+double BaseSize(const SampleSizeInputs& in, EngineListener* listener) {
     switch (in.AnalysisType) {
     case atSingleMean:
         return SingleMeanSampleSize(in.OneTailed, in.StdDev, in.Alpha, in.Tolerance, listener);
@@ -42,12 +46,20 @@ double BaseSampleSize(const SampleSizeInputs& in, EngineListener* listener) {
     return 0.0;
 }
 
+} // namespace
+
+double BaseSampleSize(const SampleSizeInputs& in, EngineListener* listener) {
+    const ExtendedPrecisionGuard precision;
+    return BaseSize(in, listener);
+}
+
 std::optional<std::string> DetermineSampleSize(const SampleSizeInputs& in,
                                                const CorrectionSwitches& switches,
                                                double& sampleSize,
                                                EngineListener* listener,
                                                SampleSizeTrace* trace) {
-    sampleSize = BaseSampleSize(in, listener);
+    const ExtendedPrecisionGuard precision;
+    sampleSize = BaseSize(in, listener);
     if (trace) {
         trace->BaseSize = sampleSize;
         trace->StepCount = 0;

@@ -50,7 +50,8 @@ struct SampleSizeTrace {
 };
 
 // The base size of the inputs' type of analysis. An analysis type outside
-// the four gives 0.
+// the four gives 0. Runs in extended precision whatever the caller's x87
+// control word; throws EngineError where that precision is not to be had.
 double BaseSampleSize(const SampleSizeInputs& in, EngineListener* listener = nullptr);
 
 // Computes into sampleSize: the base size; then, when in.Ready, the switched-on
@@ -58,7 +59,8 @@ double BaseSampleSize(const SampleSizeInputs& in, EngineListener* listener = nul
 // and the cap at the population size. Returns the text to show (the ceiling
 // of sampleSize as a whole decimal number) when Ready, else nothing.
 // A correction that divides by zero throws EngineError; sampleSize then keeps
-// what the steps before it stored.
+// what the steps before it stored. Where extended precision is not to be had
+// (ExtendedPrecisionGuard) it throws before storing anything.
 std::optional<std::string> DetermineSampleSize(const SampleSizeInputs& in,
                                                const CorrectionSwitches& switches,
                                                double& sampleSize,

@@ -1,15 +1,21 @@
 // Whole invocations in process: options in, exit status, stdout and stderr out.
 #include "cli/run.h"
 
+#include "cli/batch.h"
+#include "engine/precision.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <QStringList>
 
+#include <fpu_control.h>
+
 #include <string>
 #include <vector>
 
+using namespace tallymere;
 using namespace tallymere::cli;
 
 namespace {
@@ -192,6 +198,72 @@ TEST(Run, ResultThatCannotBeWrittenFails) {
     StringSink err;
     EXPECT_EQ(RunCli({QStringLiteral("tallymere-cli")}, out, err), 1);
     EXPECT_EQ(err.Text(), "tallymere-cli: cannot write the result\n");
+}
+
+} // namespace
+
+namespace {
+
+std::uint16_t ControlWord() {
+    fpu_control_t word;
+    _FPU_GETCW(word);
+    return static_cast<std::uint16_t>(word);
+}
+
+void SetControlWord(std::uint16_t value) {
+    fpu_control_t word = value;
+    _FPU_SETCW(word);
+}
+
+constexpr std::uint16_t kDoublePrecision =
+    static_cast<std::uint16_t>((_FPU_DEFAULT & ~_FPU_EXTENDED) | _FPU_DOUBLE);
+
+// A caller at double precision (a library that lowered it) still gets the window's figures.
+TEST(Run, LoweredPrecisionStillGivesTheWindowsFigures) {
+    const std::uint16_t original = ControlWord();
+    SetControlWord(kDoublePrecision);
+    const Invocation single = Invoke({"--format", "json"});
+    StringSink out, err;
+    const int batchStatus = RunCli(
+        {QStringLiteral("tallymere-cli"), QStringLiteral("--batch"), QStringLiteral("/dev/null")},
+        out,
+        err);
+    const std::uint16_t after = ControlWord();
+    SetControlWord(original);
+    EXPECT_EQ(after, kDoublePrecision);
+    EXPECT_EQ(single.status, 0);
+    EXPECT_EQ(single.out,
+              "{\"sample_size\":116,\"base_size\":96.040000000000006,\"critical_value\":1.96,"
+              "\"spread\":1.5,\"tolerance\":0.29999999999999999,\"steps\":[{\"name\":"
+              "\"small-sample\",\"size\":117},{\"name\":\"small-population\",\"size\":116}]}\n");
+    EXPECT_EQ(batchStatus, 2) << "no header in /dev/null";
+}
+
+// Where extended precision cannot be had, the run says so and prints no number.
+TEST(Run, NoExtendedPrecisionRefusesWithAMessage) {
+    const std::uint16_t original = ControlWord();
+    // Plays an emulator that keeps double precision whatever is written.
+    const X87ControlWordAccess hardware = ReplaceX87ControlWordAccess(
+        {ControlWord, [](std::uint16_t value) {
+             SetControlWord(static_cast<std::uint16_t>((value & ~_FPU_EXTENDED) |
+                                                       (ControlWord() & _FPU_EXTENDED)));
+         }});
+    SetControlWord(kDoublePrecision);
+    const Invocation single = Invoke({});
+    StringSource source("population\n100\n");
+    StringSink out, err;
+    const int batchStatus = RunBatch(source, out, err, {});
+    SetControlWord(original);
+    ReplaceX87ControlWordAccess(hardware);
+
+    const std::string message = "tallymere-cli: " + std::string(kNoExtendedPrecisionMessage) + "\n";
+    EXPECT_EQ(single.status, 1);
+    EXPECT_EQ(single.out, "");
+    EXPECT_EQ(single.err, message);
+    EXPECT_EQ(batchStatus, 2);
+    EXPECT_EQ(out.Text(),
+              "population,sample_size,base_size,error\n100,,,\"" +
+                  std::string(kNoExtendedPrecisionMessage) + "\"\n");
 }
 
 } // namespace
