@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QValidator>
 
 #include <algorithm>
@@ -81,6 +82,11 @@ TfrmReport::TfrmReport(TDialogs& dialogs,
     for (QLineEdit* box : {ui->edtTitle, ui->edtCSSFile, ui->edtImage})
         box->setValidator(oneLine);
     ui->edtCSSFile->setFocus();
+
+    // The flat buttons take no focus, so their keys are the keyboard's way to
+    // them; OK's also answers to the keypad's Enter.
+    auto* keypadOK = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
+    connect(keypadOK, &QShortcut::activated, ui->spbOK, &QToolButton::animateClick);
 
     connect(ui->spbOK, &QToolButton::clicked, this, [this] { Guarded([this] { spbOKClick(); }); });
     connect(ui->spbCancel, &QToolButton::clicked, this, [this] {

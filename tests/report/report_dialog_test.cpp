@@ -8,6 +8,8 @@
 #include "test_files.h"
 #include "widgets/conversion_error.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -200,6 +203,10 @@ class ReportDialogTest : public QObject {
     void keepsSettings();
     void keysDoNothing_data();
     void keysDoNothing();
+    void buttonKeys_data();
+    void buttonKeys();
+    void buttonKeysTold_data();
+    void buttonKeysTold();
     void browseButtons_data();
     void browseButtons();
     void boxes_data();
@@ -611,22 +618,136 @@ void ReportDialogTest::keepsSettings() {
 void ReportDialogTest::keysDoNothing_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("key");
-    QTest::newRow("return_in_title") << "edtTitle" << int(Qt::Key_Return);
-    QTest::newRow("enter_in_stylesheet") << "edtCSSFile" << int(Qt::Key_Enter);
-    QTest::newRow("escape_in_image") << "edtImage" << int(Qt::Key_Escape);
-    QTest::newRow("escape_on_check_box") << "chbOpenWebpage" << int(Qt::Key_Escape);
+    QTest::addColumn<int>("modifiers");
+    const int none = Qt::NoModifier;
+    const int keypad = Qt::KeypadModifier;
+    QTest::newRow("return_in_title") << "edtTitle" << int(Qt::Key_Return) << none;
+    QTest::newRow("enter_in_stylesheet") << "edtCSSFile" << int(Qt::Key_Enter) << none;
+    QTest::newRow("keypad_enter_in_title") << "edtTitle" << int(Qt::Key_Enter) << keypad;
+    QTest::newRow("escape_in_image") << "edtImage" << int(Qt::Key_Escape) << none;
+    QTest::newRow("escape_on_check_box") << "chbOpenWebpage" << int(Qt::Key_Escape) << none;
 }
 
 void ReportDialogTest::keysDoNothing() {
     QFETCH(QString, control);
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     Start();
     auto* widget = Get<QWidget>(control.toLatin1().constData());
     widget->setFocus();
-    QTest::keyClick(widget, Qt::Key(key));
+    QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // A flat button's key presses it a moment later, as a click it shows.
+    QTest::qWait(200);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialogs->fileDialogs.isEmpty());
     QCOMPARE(Get<QLineEdit>("edtTitle")->text(), QStringLiteral("Sample Size Calculation"));
+}
+
+void ReportDialogTest::buttonKeys_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box"); // the box a chooser fills
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* button;
+        const char* box;
+    };
+    const Key keys[] = {
+        {"ctrl_return", Qt::Key_Return, Qt::ControlModifier, "spbOK", ""},
+        {"ctrl_keypad_enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "spbOK", ""},
+        {"ctrl_w", Qt::Key_W, Qt::ControlModifier, "spbCancel", ""},
+        {"alt_s", Qt::Key_S, Qt::AltModifier, "SpeedButton1", "edtCSSFile"},
+        {"alt_i", Qt::Key_I, Qt::AltModifier, "SpeedButton2", "edtImage"},
+    };
+    const std::pair<const char*, const char*> focuses[] = {{"title", "edtTitle"},
+                                                           {"stylesheet", "edtCSSFile"},
+                                                           {"image", "edtImage"},
+                                                           {"check_box", "chbOpenWebpage"}};
+    for (const Key& k : keys)
+        for (const auto& [where, control] : focuses)
+            QTest::addRow("%s_in_%s", k.name, where)
+                << control << int(k.key) << int(k.modifiers.toInt()) << k.button << k.box;
+}
+
+// Each flat button's key does what the button does, whichever box holds the
+// focus, and no box takes it as typed text.
+void ReportDialogTest::buttonKeys() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    Start();
+    auto* widget = Get<QWidget>(focus.toLatin1().constData());
+    widget->setFocus();
+    QCOMPARE(QApplication::focusWidget(), widget);
+    const char* const boxes[] = {"edtTitle", "edtCSSFile", "edtImage"};
+    QStringList before;
+    for (const char* b : boxes)
+        before << Get<QLineEdit>(b)->text();
+    const bool ticked = Get<QCheckBox>("chbOpenWebpage")->isChecked();
+    const QString chosen = Path(QStringLiteral("chosen.html"));
+    dialogs->fileAnswers.push_back(chosen);
+    QSignalSpy clicked(Get<QToolButton>(button.toLatin1().constData()), &QToolButton::clicked);
+
+    QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(clicked.count(), 1);
+
+    QCOMPARE(Get<QCheckBox>("chbOpenWebpage")->isChecked(), ticked);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(Get<QLineEdit>(boxes[i])->text(), box == boxes[i] ? chosen : before[i]);
+    if (button == "spbOK") {
+        QCOMPARE(dialogs->fileDialogs.size(), 1);
+        QVERIFY(dialogs->fileDialogs[0].save);
+        QCOMPARE(ReadBytes(chosen), Expected());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(openings.size(), 1);
+    } else if (button == "spbCancel") {
+        QVERIFY(dialogs->fileDialogs.isEmpty());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(chosen));
+    } else {
+        QCOMPARE(dialogs->fileDialogs.size(), 1);
+        QVERIFY(!dialogs->fileDialogs[0].save);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(QApplication::focusWidget(), widget); // the focus stays where it was
+    }
+}
+
+void ReportDialogTest::buttonKeysTold_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("toolTip");
+    // clang-format off
+    QTest::newRow("ok")         << "spbOK"        << QKeySequence(Qt::CTRL | Qt::Key_Return)
+                                << "OK (Ctrl+Enter)";
+    QTest::newRow("cancel")     << "spbCancel"    << QKeySequence(Qt::CTRL | Qt::Key_W)
+                                << "Cancel (Ctrl+W)";
+    QTest::newRow("stylesheet") << "SpeedButton1" << QKeySequence(Qt::ALT | Qt::Key_S)
+                                << "Choose stylesheet (Alt+S)";
+    QTest::newRow("image")      << "SpeedButton2" << QKeySequence(Qt::ALT | Qt::Key_I)
+                                << "Choose image (Alt+I)";
+    // clang-format on
+}
+
+// The mouse finds a button's key in its tooltip, a screen reader with the button.
+void ReportDialogTest::buttonKeysTold() {
+    QFETCH(QString, button);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, toolTip);
+    Start();
+    auto* widget = Get<QToolButton>(button.toLatin1().constData());
+    QCOMPARE(widget->toolTip(), toolTip);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface && iface->actionInterface());
+    QCOMPARE(
+        iface->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+        QStringList{key.toString(QKeySequence::NativeText)});
 }
 
 void ReportDialogTest::browseButtons_data() {
