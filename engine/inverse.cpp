@@ -6,6 +6,7 @@
 #include "engine/critical_value.h"
 #include "engine/engine_error.h"
 #include "engine/extended.h"
+#include "engine/precision.h"
 #include "engine/standard_chain.h"
 
 #include <bit>
@@ -251,6 +252,8 @@ double RoughProgramBase(double m, const SampleSizeInputs& in, const CorrectionSw
 
 std::optional<double>
 ProgramTolerance(const SampleSizeInputs& in, const CorrectionSwitches& switches, double m) {
+    // The corrections are called directly here, outside DetermineSampleSize's own guard.
+    const ExtendedPrecisionGuard precision;
     double top = kTop;
     double reference = 1.0;
     if (in.AnalysisType == atProportionDifference) {
@@ -283,6 +286,7 @@ class SpreadListener : public EngineListener {
 };
 
 double ProgramPower(const SampleSizeInputs& in, const CorrectionSwitches& switches, double m) {
+    const ExtendedPrecisionGuard precision;
     if (in.AnalysisType == atProportionDifference && in.Tolerance >= in.Proportion)
         throw EngineError("Tolerance value exceeds proportion value.");
     const auto exceeds = [&](double b) { return ProgramLabel(b, in, switches) > m; };
