@@ -3,9 +3,9 @@
 
 #include "cli/calculation.h"
 #include "cli/csv.h"
+#include "cli/messages.h"
 #include "cli/method_result.h"
 #include "cli/output.h"
-#include "cli/program_name.h"
 #include "engine/engine_error.h"
 
 #include <bitset>
@@ -16,6 +16,14 @@ namespace tallymere::cli {
 namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 16;
+
+// A header cell names its column; blanks around the name are allowed.
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
 class Batch {
   public:
@@ -61,13 +69,7 @@ class Batch {
     }
 
   private:
-    void Tell(const std::string& message) {
-        std::string line(kProgramName);
-        line += ": ";
-        line += message;
-        line += '\n';
-        messages_.Write(line);
-    }
+    void Tell(std::string_view message) { messages_.Write(MessageLine(message)); }
 
     bool FlushOut() {
         if (!output_.Write(out_)) {
@@ -84,10 +86,6 @@ class Batch {
         case CsvReader::Result::ReadError:
             Tell("cannot read the batch input");
             return 1;
-        case CsvReader::Result::TooLong:
-            Tell("line " + std::to_string(record_.Line) +
-                 ": a record is longer than 1 MiB; is a quote not closed?");
-            return 2;
         case CsvReader::Result::End:
             return 0;
         case CsvReader::Result::Record:
@@ -112,7 +110,7 @@ class Batch {
         }
         std::bitset<kInputCount + kMethodInputCount> seen;
         for (std::size_t i = 0; i < record_.Count; ++i) {
-            const std::string& name = record_.Fields[i];
+            const std::string name(TrimBlanks(record_.Fields[i]));
             const std::optional<InputId> id = FindInput(name);
             const std::optional<MethodInputId> methodId = FindMethodInput(name);
             if (!id && !methodId) {
@@ -133,7 +131,7 @@ class Batch {
             seen.set(bit);
             columns_.push_back({id, methodId.value_or(MethodInputId::Method)});
             extended_ = extended_ || !id;
-            AppendCsvField(out_, name);
+            out_ += name; // an input name needs no quotes
             out_ += ',';
         }
         out_ += extended_ ? "sample_size,group1_size,group2_size,solved_tolerance,power,"
@@ -245,7 +243,7 @@ class Batch {
                 }
             }
         } catch (const EngineError& e) {
-            problem = e.what();
+            problem = e.Message();
         }
         if (problem) {
             out_ += ",,,,,,";

@@ -7,10 +7,11 @@
 
 namespace tallymere::cli {
 
-// Reads a header of input names (the option names without dashes, in any order and any
-// subset) and one scenario per record; an empty cell or a missing column takes the value
+// Reads a header of input names (the option names without dashes, blanks around them
+// allowed, in any order and any subset) and one scenario per record; an empty cell or a missing column takes the value
 // from defaults. Writes the input columns as given, then sample_size, base_size and error;
-// a record with a bad value gets its reason in error and no numbers, and the others go on.
+// a record with a bad value (or longer than the CSV reader's limit) gets its reason in error
+// and no numbers, and the others go on.
 // Engine messages and failures of the whole run go to messages.
 // Returns 0; 2 when the header is unusable or any record failed; 1 when reading or writing
 // failed.

@@ -1,6 +1,7 @@
 // Declares every option to QCommandLineParser and converts their values.
 #include "cli/command_line.h"
 
+#include "cli/messages.h"
 #include "cli/method_options.h"
 #include "cli/program_name.h"
 
@@ -33,11 +34,8 @@ QString ValueName(InputId id) {
     }
 }
 
-void AddError(CommandLine& result, const std::string& message) {
-    result.Text.append(kProgramName);
-    result.Text += ": ";
-    result.Text += message;
-    result.Text += '\n';
+void AddError(CommandLine& result, std::string_view message) {
+    result.Text += MessageLine(message);
 }
 
 } // namespace
@@ -47,7 +45,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Works out the sample size a survey needs, exactly as the Tallymere window "
                        "does for the same inputs."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    // Our own, not addHelpOption(): that one also lists --help-all, which a tool without
+    // Qt's options of its own has nothing to show for.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays help on commandline options."));
+    parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
     for (const InputId id : AllInputs())
         parser.addOption(

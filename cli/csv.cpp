@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace tallymere::cli {
 namespace {
@@ -19,6 +20,17 @@ std::string& NextField(CsvRecord& record) {
 
 bool EndsField(char c) {
     return c == ',' || c == '\n' || c == '\r';
+}
+
+// Why a record over the limit failed: "the record is longer than 1 MiB".
+std::string TooLongProblem(std::size_t limit) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    std::string text = "the record is longer than ";
+    if (limit % kMiB == 0)
+        text += std::to_string(limit / kMiB) + " MiB";
+    else
+        text += std::to_string(limit) + " bytes";
+    return text;
 }
 
 } // namespace
@@ -75,10 +87,20 @@ CsvReader::Result CsvReader::Next(CsvRecord& record) {
     record.Line = line_;
     enum class State : std::uint8_t { Start, Unquoted, Quoted, QuoteSeen } state = State::Start;
     std::string* field = &NextField(record);
-    std::size_t bytes = 0;
+    std::size_t bytes = 0; // of the record's text, its line end not counted
+    bool tooLong = false;
+    // Counts n more bytes of the record. Past the limit the record drops what it held and
+    // keeps nothing more, but is still read to its end, so that the next one starts right.
+    auto keep = [&](std::size_t n) {
+        bytes += n;
+        if (!tooLong && bytes > maxRecordBytes_) {
+            tooLong = true;
+            record.Count = 0;
+            record.Problem = TooLongProblem(maxRecordBytes_);
+        }
+        return !tooLong;
+    };
     while (true) {
-        if (bytes > maxRecordBytes_)
-            return Result::TooLong;
         if (!available()) {
             if (failed_)
                 return Result::ReadError;
@@ -92,12 +114,12 @@ CsvReader::Result CsvReader::Next(CsvRecord& record) {
             const auto* quote = static_cast<const char*>(std::memchr(begin, '"', end_ - pos_));
             const std::size_t n = quote ? static_cast<std::size_t>(quote - begin) : end_ - pos_;
             line_ += std::count(begin, begin + n, '\n');
-            field->append(begin, n);
+            if (keep(n))
+                field->append(begin, n);
             pos_ += n;
-            bytes += n;
             if (quote) {
                 ++pos_;
-                ++bytes;
+                keep(1);
                 state = State::QuoteSeen;
             }
             continue;
@@ -105,9 +127,9 @@ CsvReader::Result CsvReader::Next(CsvRecord& record) {
         if (state == State::QuoteSeen) {
             const char c = data[pos_];
             if (c == '"') { // a doubled quote stands for one
-                field->push_back('"');
+                if (keep(1))
+                    field->push_back('"');
                 ++pos_;
-                ++bytes;
                 state = State::Quoted;
                 continue;
             }
@@ -120,7 +142,7 @@ CsvReader::Result CsvReader::Next(CsvRecord& record) {
         } else {
             if (state == State::Start && data[pos_] == '"') {
                 ++pos_;
-                ++bytes;
+                keep(1);
                 state = State::Quoted;
                 continue;
             }
@@ -128,8 +150,8 @@ CsvReader::Result CsvReader::Next(CsvRecord& record) {
             std::size_t i = pos_;
             while (i < end_ && !EndsField(data[i]))
                 ++i;
-            field->append(data + pos_, i - pos_);
-            bytes += i - pos_;
+            if (keep(i - pos_))
+                field->append(data + pos_, i - pos_);
             pos_ = i;
             if (pos_ == end_)
                 continue;
@@ -137,9 +159,9 @@ CsvReader::Result CsvReader::Next(CsvRecord& record) {
 
         // data[pos_] ends the field: a comma, or a line end that also ends the record.
         const char c = data[pos_++];
-        ++bytes;
         if (c == ',') {
-            field = &NextField(record);
+            if (keep(1))
+                field = &NextField(record);
             state = State::Start;
             continue;
         }
@@ -152,7 +174,7 @@ CsvReader::Result CsvReader::Next(CsvRecord& record) {
                 skipLineFeed_ = true;
             }
         }
-        record.Blank = bytes == 1;
+        record.Blank = bytes == 0;
         return Result::Record;
     }
 }

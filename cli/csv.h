@@ -24,6 +24,10 @@ struct CsvRecord {
 // begins with a double quote runs to the next lone quote and may hold commas, line breaks
 // and doubled quotes; a quote elsewhere in an unquoted field is taken as a character.
 // A UTF-8 byte order mark at the very start, as spreadsheets write, is skipped.
+// A record whose text (its line end not counted) exceeds the limit comes back with no
+// fields and the problem "the record is longer than 1 MiB"; it is read to its end all
+// the same, so the records after it are read as usual. Only a quote that is never closed
+// runs to the end of the input: that last record says "a quoted field is not closed".
 class CsvReader {
   public:
     static constexpr std::size_t kDefaultMaxRecordBytes = std::size_t{1} << 20;
@@ -34,7 +38,6 @@ class CsvReader {
         Record,    // record holds the next record
         End,       // no more records
         ReadError, // the source failed
-        TooLong,   // a record exceeds the limit (an unclosed quote, or not CSV at all)
     };
     Result Next(CsvRecord& record);
 

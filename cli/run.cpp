@@ -4,6 +4,7 @@
 #include "cli/batch.h"
 #include "cli/calculation.h"
 #include "cli/command_line.h"
+#include "cli/messages.h"
 #include "cli/method_result.h"
 #include "cli/program_name.h"
 #include "cli/report.h"
@@ -19,11 +20,7 @@ namespace tallymere::cli {
 namespace {
 
 void Tell(TextSink& err, std::string_view message) {
-    std::string line(kProgramName);
-    line += ": ";
-    line.append(message);
-    line += '\n';
-    err.Write(line);
+    err.Write(MessageLine(message));
 }
 
 int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {

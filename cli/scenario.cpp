@@ -201,26 +201,6 @@ std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Optional sign and decimal digits; a value beyond any range is kept as a saturated
-// number so that it is reported as out of range rather than as not a number.
-std::optional<std::int64_t> ParseWhole(std::string_view text) {
-    text = TrimSpaces(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = std::min<std::int64_t>(value * 10 + (c - '0'), INT64_C(1) << 40);
-    }
-    return negative ? -value : value;
-}
-
 // "'text' what (range)"; range may be empty.
 std::string Failure(std::string_view text, std::string_view what, std::string_view range) {
     std::string message = "'";
@@ -301,9 +281,11 @@ std::optional<std::string> ConvertInput(InputId id, std::string_view text, Scena
         return std::nullopt;
     }
     case Kind::Whole: {
-        const std::optional<std::int64_t> value = ParseWhole(text);
+        bool beyondRange = false;
+        const std::optional<std::int32_t> value = ParseInteger(text, &beyondRange);
         if (!value)
-            return Failure(text, "is not a whole number", def.Range);
+            return Failure(
+                text, beyondRange ? "is out of range" : "is not a whole number", def.Range);
         if (*value < def.Min || *value > def.Max)
             return Failure(text, "is out of range", def.Range);
         scenario.*def.WholeField = static_cast<std::int32_t>(*value);

@@ -82,7 +82,8 @@ struct Scenario {
 // Converts text into the scenario's value for id. Reals take the float field's grammar
 // with "." and are held to the field's range (checked on the extended value, as the field
 // clamps it); the extended value goes into Fields and its double into the state's field.
-// Whole numbers are decimal digits with an optional sign and spaces around. On failure the
+// Whole numbers take the integer spin field's grammar (ParseInteger: spaces before, none
+// after). On failure the
 // scenario is left alone and the reason comes back, naming the text and the range but not
 // the input: "'5' is out of range (0.001 to 1)".
 std::optional<std::string> ConvertInput(InputId id, std::string_view text, Scenario& scenario);

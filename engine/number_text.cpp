@@ -205,6 +205,55 @@ std::optional<Extended> ParseFloat(std::string_view text, char separator) {
     return value;
 }
 
+std::optional<std::int32_t> ParseInteger(std::string_view text, bool* beyondRange) {
+    if (beyondRange)
+        *beyondRange = false;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    int base = 10;
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == n)
+        return std::nullopt; // no digits
+    // The magnitude may reach 2^31 for the most negative number; beyond the
+    // limit the digits are still checked, so that "99999999999x" is no number.
+    const std::int64_t limit = std::int64_t{INT32_MAX} + (negative ? 1 : 0);
+    std::int64_t magnitude = 0;
+    bool beyond = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        int d = -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        if (d < 0)
+            return std::nullopt;
+        if (!beyond) {
+            magnitude = magnitude * base + d;
+            beyond = magnitude > limit;
+        }
+    }
+    if (beyond) {
+        if (beyondRange)
+            *beyondRange = true;
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
 std::string
 FormatFloat(Extended value, TNumericType type, int digits, int decimals, char separator) {
     if (!std::isfinite(value))

@@ -25,6 +25,13 @@ enum TNumericType : std::uint8_t {
 // nothing for a text of another form or beyond the extended range.
 std::optional<Extended> ParseFloat(std::string_view text, char separator);
 
+// Converts a whole number as an integer spin field reads it: spaces, an
+// optional sign, then decimal digits, or hexadecimal ones after "$", "x",
+// "X", "0x" or "0X"; nothing after the digits, not even a space. Nothing for
+// any other text, and for a number outside the 32-bit signed range, which
+// also sets *beyondRange when given.
+std::optional<std::int32_t> ParseInteger(std::string_view text, bool* beyondRange = nullptr);
+
 // A float field's text: digits is the number of significant digits (held to
 // 2..18), decimals the decimals of ntFixed and the least exponent width of
 // ntExponent. Rounding is half away from zero on the 18-digit decimal form.

@@ -146,12 +146,14 @@ TEST(Batch, DefaultsFillEmptyCells) {
               "10000,off,116,96.040000000000006,\n");
 }
 
-TEST(Batch, RecordOverTheLimitEndsTheRun) {
+// Only a quote that is never closed ends the batch: its record runs to the end and says so.
+TEST(Batch, UnclosedQuoteRunsToTheEnd) {
     const BatchRun r = RunInput("alpha\n0.05\n\"" + std::string(2 << 20, 'x'));
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "alpha,sample_size,base_size,error\n0.05,116,96.040000000000006,\n");
-    EXPECT_EQ(r.err,
-              "tallymere-cli: line 3: a record is longer than 1 MiB; is a quote not closed?\n");
+    EXPECT_EQ(r.out,
+              "alpha,sample_size,base_size,error\n0.05,116,96.040000000000006,\n"
+              ",,,a quoted field is not closed\n");
+    EXPECT_EQ(r.err, "tallymere-cli: 1 of 2 records failed; the error column says why\n");
 }
 
 TEST(Batch, WriteFailureEndsTheRun) {

@@ -105,14 +105,66 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(std::get<1>(info.param));
     });
 
-TEST(CsvReader, StopsAtARecordOverTheLimit) {
-    StringSource source("a\n\"" + std::string(100, 'x') + "\n", 7);
-    CsvReader reader(source, 32);
-    CsvRecord record;
-    EXPECT_EQ(reader.Next(record), CsvReader::Result::Record);
-    EXPECT_EQ(reader.Next(record), CsvReader::Result::TooLong);
-    EXPECT_EQ(record.Line, 2);
+// A record over the limit keeps nothing, says why, and the next one is read where it starts.
+struct LimitCase {
+    const char* name;
+    std::string text;
+    std::vector<Read> records;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class LimitTest : public ::testing::TestWithParam<std::tuple<LimitCase, std::size_t>> {};
+
+TEST_P(LimitTest, ReadsOn) {
+    const auto& [c, chunk] = GetParam();
+    StringSource source(c.text, chunk);
+    CsvReader reader(source, 8);
+    CsvRecord record;
+    std::vector<Read> got;
+    CsvReader::Result result;
+    while ((result = reader.Next(record)) == CsvReader::Result::Record)
+        got.push_back(
+            {std::vector<std::string>(record.Fields.begin(), record.Fields.begin() + record.Count),
+             record.Line,
+             record.Problem});
+    EXPECT_EQ(result, CsvReader::Result::End);
+    ASSERT_EQ(got.size(), c.records.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].fields, c.records[i].fields);
+        EXPECT_EQ(got[i].line, c.records[i].line);
+        EXPECT_EQ(got[i].problem, c.records[i].problem);
+    }
+}
+
+const char* kTooLong = "the record is longer than 8 bytes";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    LimitTest,
+    ::testing::Combine(
+        ::testing::Values(
+            LimitCase{"at_the_limit", "12345678\n", {{{"12345678"}, 1, ""}}},
+            LimitCase{"at_the_limit_with_commas", "1,3,5,78\r\n", {{{"1", "3", "5", "78"}, 1, ""}}},
+            LimitCase{"one_over", "123456789\nb\n", {{{}, 1, kTooLong}, {{"b"}, 2, ""}}},
+            LimitCase{"quotes_count", "\"1234567\"\nb\n", {{{}, 1, kTooLong}, {{"b"}, 2, ""}}},
+            LimitCase{"quoted_line_breaks",
+                      "a\n\"x\ny\r\nzzzzzzzz\",\"\"\"\"\nb\n",
+                      {{{"a"}, 1, ""}, {{}, 2, kTooLong}, {{"b"}, 5, ""}}},
+            LimitCase{"many_commas",
+                      std::string(100, ',') + "\nb\n",
+                      {{{}, 1, kTooLong}, {{"b"}, 2, ""}}},
+            LimitCase{"unclosed_quote_to_the_end",
+                      "a\n\"" + std::string(100, 'x') + "\nb\n",
+                      {{{"a"}, 1, ""}, {{}, 2, kNotClosed}}}),
+        ::testing::Values(std::size_t{1}, std::size_t{3}, std::size_t{65536})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_chunk" +
+               std::to_string(std::get<1>(info.param));
+    });
 
 TEST(CsvReader, ReportsAFailingSource) {
     struct Failing : ByteSource {

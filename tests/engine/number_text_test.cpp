@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 using namespace tallymere;
 
@@ -64,6 +67,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"beyond_range", "1e4999", '.', false, 0},
                       ParseCase{"just_beyond_range", "1.2e4932", '.', false, 0},
                       ParseCase{"inf_text", "INF", '.', false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct IntegerCase {
+    const char* name;
+    std::string text;
+    std::optional<std::int32_t> value;
+    bool beyondRange = false;
+};
+
+class ParseIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(ParseIntegerTest, Grammar) {
+    const IntegerCase& c = GetParam();
+    bool beyond = !c.beyondRange;
+    EXPECT_EQ(ParseInteger(c.text, &beyond), c.value);
+    EXPECT_EQ(beyond, c.beyondRange);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar,
+    ParseIntegerTest,
+    ::testing::Values(IntegerCase{"plain", "500", 500},
+                      IntegerCase{"leading_spaces", "  500", 500},
+                      IntegerCase{"signed_leading_zeros", " +0500", 500},
+                      IntegerCase{"negative", "-7", -7},
+                      IntegerCase{"dollar_hex", "$1F4", 500},
+                      IntegerCase{"x_hex", "x1f4", 500},
+                      IntegerCase{"zero_x_hex", "-0X1f4", -500},
+                      IntegerCase{"lone_zero", "0", 0},
+                      IntegerCase{"highest", "2147483647", 2147483647},
+                      IntegerCase{"lowest", "-2147483648", INT32_MIN},
+                      IntegerCase{"hex_highest", "$7FFFFFFF", 2147483647},
+                      IntegerCase{"above_highest", "2147483648", std::nullopt, true},
+                      IntegerCase{"below_lowest", "-2147483649", std::nullopt, true},
+                      IntegerCase{"many_digits", "99999999999999999999999", std::nullopt, true},
+                      IntegerCase{"many_digits_then_letter", "99999999999x", std::nullopt},
+                      IntegerCase{"trailing_space", "500 ", std::nullopt},
+                      IntegerCase{"blanks_around", " 500 ", std::nullopt},
+                      IntegerCase{"tab", "\t500", std::nullopt},
+                      IntegerCase{"nul_inside",
+                                  std::string("5\0"
+                                              "0",
+                                              3),
+                                  std::nullopt},
+                      IntegerCase{"space_after_sign", "- 5", std::nullopt},
+                      IntegerCase{"fraction", "2.5", std::nullopt},
+                      IntegerCase{"exponent", "1e3", std::nullopt},
+                      IntegerCase{"hex_digit_without_prefix", "1F4", std::nullopt},
+                      IntegerCase{"prefix_alone", "0x", std::nullopt},
+                      IntegerCase{"dollar_alone", "$", std::nullopt},
+                      IntegerCase{"lone_sign", "+", std::nullopt},
+                      IntegerCase{"empty", "", std::nullopt},
+                      IntegerCase{"two_signs", "+-5", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FormatCase {
