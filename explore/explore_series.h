@@ -1,0 +1,72 @@
+// The Explore chart's data: sample sizes over a range of one input, around the calculator's inputs.
+#pragma once
+
+#include "explore/explore_handover.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tallymere {
+
+// The inputs the horizontal axis can sweep.
+enum class ExploreAxis : std::uint8_t {
+    Tolerance,
+    StdDev,
+    Proportion,
+    Alpha,
+    Power, // 1 - beta
+    PopulationSize,
+    ResponseRate, // in percent, whole numbers as the calculator takes it
+};
+
+inline constexpr ExploreAxis kExploreAxes[] = {ExploreAxis::Tolerance,
+                                               ExploreAxis::StdDev,
+                                               ExploreAxis::Proportion,
+                                               ExploreAxis::Alpha,
+                                               ExploreAxis::Power,
+                                               ExploreAxis::PopulationSize,
+                                               ExploreAxis::ResponseRate};
+
+// The axis as a person reads it ("Tolerance", "Power (1 - beta)", ...).
+std::string AxisTitle(ExploreAxis axis);
+
+// Whether the input takes part in the analysis: the standard deviation for
+// means, the proportion for proportions, power for comparisons; the rest
+// always (the population size at least caps the size).
+bool AxisApplies(ExploreAxis axis, TAnalysisType type);
+
+// Population sizes span orders of magnitude and are drawn on a log scale.
+bool AxisIsLogarithmic(ExploreAxis axis);
+
+// The input's value in the axis's unit, and the inputs with it replaced
+// (held to the range the calculator keeps).
+double AxisValue(const SampleSizeInputs& in, ExploreAxis axis);
+SampleSizeInputs WithAxisValue(SampleSizeInputs in, ExploreAxis axis, double x);
+
+// The values the chart sweeps: a range around the current value, held to
+// where the analysis is defined, ascending, with the current value itself
+// among them when it lies inside. At most about `count` values.
+std::vector<double> AxisRange(const SampleSizeInputs& in, ExploreAxis axis, int count = 201);
+
+// The number the calculator's label shows for these inputs (its ceiling of
+// the corrected and capped size), or nothing where a correction cannot be
+// computed (a population or response rate of 0) or the two proportions
+// cannot be told apart (tolerance at or above the proportion).
+std::optional<double> ProgramSampleSize(const ExploreInputs& in);
+
+struct ExplorePoint {
+    double X = 0;
+    double Program = 0; // the program's method: the label's number
+};
+
+struct ExploreSeries {
+    ExploreAxis Axis = ExploreAxis::Tolerance;
+    std::vector<ExplorePoint> Points; // only where the size is defined
+    // The calculator's own point, when its size is defined.
+    std::optional<ExplorePoint> Current;
+};
+
+ExploreSeries ComputeSeries(const ExploreInputs& in, ExploreAxis axis, int count = 201);
+
+} // namespace tallymere
