@@ -255,6 +255,9 @@ void TMainForm::ConnectHandlers() {
 
     connect(
         ui->spbReport, &QToolButton::clicked, this, [this] { Guarded([&] { spbReportClick(); }); });
+    connect(ui->spbExplore, &QToolButton::clicked, this, [this] {
+        Guarded([&] { spbExploreClick(); });
+    });
 }
 
 void TMainForm::ConnectStepping(TSpinButton* button, TFloatEdit* field) {

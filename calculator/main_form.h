@@ -3,6 +3,7 @@
 
 #include "calculator/calculator_state.h"
 #include "engine/engine_listener.h"
+#include "engine/sample_size.h"
 
 #include <QString>
 #include <QWidget>
@@ -98,6 +99,9 @@ class TMainForm : public QWidget {
     void Label1Click();
     void Label2Click();
     void spbReportClick();
+    void spbExploreClick();
+    // The correction switches as DetermineSampleSize reads them.
+    tallymere::CorrectionSwitches SwitchedOnCorrections() const;
 
     template <typename Handler> void Guarded(Handler&& handler);
 
@@ -112,5 +116,6 @@ class TMainForm : public QWidget {
     QButtonGroup* m_singleOrComparison = nullptr;
     QDialog* m_reportDialog = nullptr;
     std::function<QDialog*()> m_makeReportDialog;
+    QWidget* m_exploreWindow = nullptr; // loaded on first use; a child window
     bool m_centred = false;
 };

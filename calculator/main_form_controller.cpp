@@ -30,6 +30,18 @@ void TMainForm::DetermineActiveComponents() {
 }
 
 void TMainForm::DetermineSampleSize() {
+    const auto shown = tallymere::DetermineSampleSize(
+        SampleSizeInputsOf(m_state), SwitchedOnCorrections(), m_state.SampleSize, m_listener.get());
+    if (shown) {
+        const QString text = QString::fromStdString(*shown);
+        ui->lblSampleSize->setText(text);
+        ui->lblSampleSize->setAccessibleName(text);
+        FitResultFont();
+    }
+    emit SampleSizeDetermined();
+}
+
+tallymere::CorrectionSwitches TMainForm::SwitchedOnCorrections() const {
     // While not Ready the check boxes may not be set up: base size only.
     tallymere::CorrectionSwitches switches;
     if (m_state.Ready) {
@@ -38,15 +50,7 @@ void TMainForm::DetermineSampleSize() {
         switches.SmallPopulation = ui->chbCorrSmallPopulations->isChecked();
         switches.NonResponse = ui->chbCorrNonResponse->isChecked();
     }
-    const auto shown = tallymere::DetermineSampleSize(
-        SampleSizeInputsOf(m_state), switches, m_state.SampleSize, m_listener.get());
-    if (shown) {
-        const QString text = QString::fromStdString(*shown);
-        ui->lblSampleSize->setText(text);
-        ui->lblSampleSize->setAccessibleName(text);
-        FitResultFont();
-    }
-    emit SampleSizeDetermined();
+    return switches;
 }
 
 void TMainForm::FitResultFont() {

@@ -17,6 +17,7 @@ namespace tallymere {
 struct ExploreInputs {
     SampleSizeInputs Inputs;
     CorrectionSwitches Switches;
+    QString Description; // of the type of analysis, as the report names it
 };
 
 // Everything the Explore window knows of the calculator. The window lives in

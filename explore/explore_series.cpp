@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
 namespace tallymere {
 
@@ -188,45 +188,61 @@ std::vector<double> AxisRange(const SampleSizeInputs& in, ExploreAxis axis, int 
     return xs;
 }
 
-std::optional<double> ProgramSampleSize(const ExploreInputs& in) {
-    SampleSizeInputs inputs = in.Inputs;
-    inputs.Ready = true;
-    // The engine would answer 1 with a message box here; there is no size.
-    if (inputs.AnalysisType == atProportionDifference && inputs.Tolerance >= inputs.Proportion)
+std::optional<double> LabelSampleSize(const ExploreInputs& in) {
+    // The engine would answer 1 and tell its listener; there is no size here.
+    if (in.Inputs.AnalysisType == atProportionDifference &&
+        in.Inputs.Tolerance >= in.Inputs.Proportion)
         return std::nullopt;
     try {
-        double size = 0;
-        const std::optional<std::string> shown =
-            DetermineSampleSize(inputs, in.Switches, size, nullptr);
-        if (!shown)
-            return std::nullopt;
-        // The label's own text, read back: exact for every whole number it can hold.
-        return std::strtod(shown->c_str(), nullptr);
+        return ProgramSampleSize(in.Inputs, in.Switches, nullptr).Size[0];
     } catch (const EngineError&) {
         return std::nullopt;
     }
 }
 
-ExploreSeries ComputeSeries(const ExploreInputs& in, ExploreAxis axis, int count) {
+std::optional<std::array<double, 2>> StandardGroupSizes(const ExploreInputs& in,
+                                                        const StandardOptions& options) {
+    if (StandardInputsProblem(in.Inputs, in.Switches, options))
+        return std::nullopt;
+    try {
+        return StandardSampleSize(in.Inputs, in.Switches, options).Size;
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+}
+
+ExploreSeries ComputeSeries(const ExploreInputs& in,
+                            const StandardOptions& options,
+                            ExploreAxis axis,
+                            int count) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     ExploreSeries series;
     series.Axis = axis;
+    series.Comparison = in.Inputs.AnalysisType == atMeanDifference ||
+                        in.Inputs.AnalysisType == atProportionDifference;
+    series.X = AxisRange(in.Inputs, axis, count);
+    const std::size_t rows = series.X.size();
+    series.Program.reserve(rows);
+    if (series.Comparison) {
+        series.Group1.reserve(rows);
+        series.Group2.reserve(rows);
+    }
     const double current = AxisValue(in.Inputs, axis);
-    if (const auto size = ProgramSampleSize(in))
-        series.Current = ExplorePoint{current, *size};
-
-    const std::vector<double> xs = AxisRange(in.Inputs, axis, count);
-    series.Points.reserve(xs.size());
-    for (const double x : xs) {
-        if (x == current) {
-            // The calculator's own inputs, not rebuilt from x: 1 - (1 - beta)
-            // need not give beta back.
-            if (series.Current)
-                series.Points.push_back(*series.Current);
-            continue;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const double x = series.X[i];
+        // The calculator's own row takes its inputs as they are, not rebuilt
+        // from x: 1 - (1 - beta) need not give beta back.
+        const bool own = x == current;
+        if (own)
+            series.Current = i;
+        const ExploreInputs at =
+            own ? in : ExploreInputs{WithAxisValue(in.Inputs, axis, x), in.Switches, {}};
+        series.Program.push_back(LabelSampleSize(at).value_or(kNone));
+        if (series.Comparison) {
+            const auto groups = StandardGroupSizes(at, options);
+            series.Group1.push_back(groups ? (*groups)[0] : kNone);
+            series.Group2.push_back(groups ? (*groups)[1] : kNone);
         }
-        ExploreInputs at{WithAxisValue(in.Inputs, axis, x), in.Switches};
-        if (const auto size = ProgramSampleSize(at))
-            series.Points.push_back({x, *size});
     }
     return series;
 }

@@ -1,9 +1,13 @@
 // The Explore chart's data: sample sizes over a range of one input, around the calculator's inputs.
 #pragma once
 
+#include "engine/standard_method.h"
 #include "explore/explore_handover.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,24 +53,34 @@ SampleSizeInputs WithAxisValue(SampleSizeInputs in, ExploreAxis axis, double x);
 // among them when it lies inside. At most about `count` values.
 std::vector<double> AxisRange(const SampleSizeInputs& in, ExploreAxis axis, int count = 201);
 
-// The number the calculator's label shows for these inputs (its ceiling of
-// the corrected and capped size), or nothing where a correction cannot be
-// computed (a population or response rate of 0) or the two proportions
-// cannot be told apart (tolerance at or above the proportion).
-std::optional<double> ProgramSampleSize(const ExploreInputs& in);
+// The number the calculator's label shows for these inputs (the program's
+// method), or nothing where a correction cannot be computed (a population or
+// response rate of 0) or the two proportions cannot be told apart (tolerance
+// at or above the proportion).
+std::optional<double> LabelSampleSize(const ExploreInputs& in);
 
-struct ExplorePoint {
-    double X = 0;
-    double Program = 0; // the program's method: the label's number
-};
+// The standard method's two group sizes, or nothing where it cannot compute.
+std::optional<std::array<double, 2>> StandardGroupSizes(const ExploreInputs& in,
+                                                        const StandardOptions& options);
 
+// The chart's data: one row per swept value. A size that cannot be computed
+// there is NaN. The standard method's groups are given for the comparisons
+// only; for single values the two methods differ in the corrections and the
+// critical values alone, and the chart keeps to the calculator's number.
 struct ExploreSeries {
     ExploreAxis Axis = ExploreAxis::Tolerance;
-    std::vector<ExplorePoint> Points; // only where the size is defined
-    // The calculator's own point, when its size is defined.
-    std::optional<ExplorePoint> Current;
+    bool Comparison = false;
+    std::vector<double> X;
+    std::vector<double> Program; // the program's method: the label's number
+    std::vector<double> Group1;  // the standard method, comparisons only
+    std::vector<double> Group2;
+    // The row of the calculator's own inputs, when the value lies in the range.
+    std::optional<std::size_t> Current;
 };
 
-ExploreSeries ComputeSeries(const ExploreInputs& in, ExploreAxis axis, int count = 201);
+ExploreSeries ComputeSeries(const ExploreInputs& in,
+                            const StandardOptions& options,
+                            ExploreAxis axis,
+                            int count = 201);
 
 } // namespace tallymere

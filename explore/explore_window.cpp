@@ -1,0 +1,285 @@
+// TExploreWindow: building the window, following the calculator, and the answers for N respondents.
+#include "explore/explore_window.h"
+
+#include "engine/engine_error.h"
+#include "engine/inverse.h"
+#include "engine/number_text.h"
+#include "explore/explore_chart.h"
+#include "ui_explore_window.h"
+#include "widgets/guard.h"
+
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QStandardItemModel>
+
+#include <cmath>
+
+namespace tallymere {
+
+namespace {
+
+bool IsComparison(TAnalysisType type) {
+    return type == atMeanDifference || type == atProportionDifference;
+}
+
+QString Whole(double value) {
+    return QString::fromStdString(FormatCeiling(value));
+}
+
+// An answer in its label, and its exact value for whoever needs every digit.
+void ShowAnswer(QLabel* label, const QString& text, double value, const QString& why = {}) {
+    label->setText(text);
+    label->setToolTip(why);
+    label->setProperty("value", value);
+}
+
+} // namespace
+
+TExploreWindow::TExploreWindow(ExploreHandover handover, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TExploreWindow>()), m_handover(std::move(handover)),
+      m_dataFilter(QStringLiteral("CSV files (*.csv)")),
+      m_chartFilter(QStringLiteral("PNG pictures (*.png)")) {
+    ui->setupUi(this);
+    setWindowFlag(Qt::Window);
+    m_chart = std::make_unique<TExploreChart>(ui->chvSampleSize);
+
+    for (const ExploreAxis axis : kExploreAxes)
+        ui->cbxAxis->addItem(QString::fromStdString(AxisTitle(axis)), int(axis));
+    ui->grbWithRespondents->setTitle(QStringLiteral("With N respondents"));
+    QFont bold = ui->lblAnalysis->font();
+    bold.setBold(true);
+    ui->lblAnalysis->setFont(bold);
+    SetUpAccessibility();
+    ConnectHandlers();
+    FollowTheme();
+    m_handover.OnRecompute(this, [this] { CalculatorRecomputed(); });
+}
+
+TExploreWindow::~TExploreWindow() = default;
+
+template <typename Handler> void TExploreWindow::Guarded(Handler&& handler) {
+    RunGuarded(*m_handover.Dialogs, this, std::forward<Handler>(handler));
+}
+
+void TExploreWindow::ConnectHandlers() {
+    connect(
+        ui->cbxAxis, &QComboBox::currentIndexChanged, this, [this] { Guarded([&] { Redraw(); }); });
+    connect(ui->speRespondents, &QSpinBox::valueChanged, this, [this] {
+        m_respondentsTyped = true;
+        Guarded([&] { UpdateAnswers(); });
+    });
+    // The standard method's own inputs change its sizes, its curve and its answers.
+    connect(
+        ui->dsbRatio, &QDoubleSpinBox::valueChanged, this, [this] { Guarded([&] { Redraw(); }); });
+    connect(ui->chbContinuityCorrection, &QCheckBox::toggled, this, [this] {
+        Guarded([&] { Redraw(); });
+    });
+    connect(ui->btnCopy, &QPushButton::clicked, this, [this] { Guarded([&] { btnCopyClick(); }); });
+    connect(ui->btnSaveData, &QPushButton::clicked, this, [this] {
+        Guarded([&] { btnSaveDataClick(); });
+    });
+    connect(ui->btnSaveChart, &QPushButton::clicked, this, [this] {
+        Guarded([&] { btnSaveChartClick(); });
+    });
+    connect(ui->btnHelp, &QPushButton::clicked, this, [this] { Guarded([&] { btnHelpClick(); }); });
+    connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { Guarded([&] { btnHelpClick(); }); });
+}
+
+void TExploreWindow::SetUpAccessibility() {
+    const std::pair<QLabel*, QString> answers[] = {
+        {ui->lblProgramTolerance, QStringLiteral("Program's method: tolerance reached")},
+        {ui->lblProgramPower, QStringLiteral("Program's method: power")},
+        {ui->lblStandardTolerance, QStringLiteral("Standard method: tolerance reached")},
+        {ui->lblStandardPower, QStringLiteral("Standard method: power")},
+        {ui->lblGroupSizes, QStringLiteral("Standard method: group sizes")},
+    };
+    for (const auto& [label, name] : answers)
+        label->setAccessibleName(name);
+    ui->chbContinuityCorrection->setAccessibleName(QStringLiteral("Continuity correction"));
+    ui->btnCopy->setAccessibleName(QStringLiteral("Copy data"));
+    ui->btnSaveData->setAccessibleName(QStringLiteral("Save data as CSV"));
+    ui->btnSaveChart->setAccessibleName(QStringLiteral("Save chart as picture"));
+    ui->btnHelp->setAccessibleName(QStringLiteral("Help"));
+    ui->btnClose->setAccessibleName(QStringLiteral("Close"));
+}
+
+void TExploreWindow::CalculatorRecomputed() {
+    m_stale = true;
+    if (isVisible())
+        Guarded([&] { Refresh(); });
+}
+
+void TExploreWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_stale)
+        Guarded([&] { Refresh(); });
+}
+
+void TExploreWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        FollowTheme();
+}
+
+void TExploreWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TExploreWindow::FollowTheme() {
+    m_chart->SetDark(palette().color(QPalette::Window).lightness() < 128);
+}
+
+ExploreAxis TExploreWindow::CurrentAxis() const {
+    return static_cast<ExploreAxis>(ui->cbxAxis->currentData().toInt());
+}
+
+StandardOptions TExploreWindow::Options() const {
+    StandardOptions options;
+    options.Ratio = ui->dsbRatio->value();
+    options.ContinuityCorrection = ui->chbContinuityCorrection->isChecked();
+    return options;
+}
+
+void TExploreWindow::Refresh() {
+    m_stale = false;
+    m_inputs = m_handover.ReadInputs();
+    m_inputs.Inputs.Ready = true;
+    if (m_type != m_inputs.Inputs.AnalysisType)
+        AdaptToAnalysis(m_inputs.Inputs.AnalysisType);
+    if (!m_respondentsTyped) {
+        // Until the user types an N of their own, it is the calculator's number.
+        if (const auto label = LabelSampleSize(m_inputs);
+            label && *label >= 1 && *label <= ui->speRespondents->maximum()) {
+            const QSignalBlocker quiet(ui->speRespondents);
+            ui->speRespondents->setValue(int(*label));
+        }
+    }
+    Redraw();
+}
+
+// Shows the inputs and answers that apply to the type of analysis; a horizontal
+// axis that no longer applies gives way to the tolerance.
+void TExploreWindow::AdaptToAnalysis(TAnalysisType type) {
+    m_type = type;
+    const bool comparison = IsComparison(type);
+    auto* model = qobject_cast<QStandardItemModel*>(ui->cbxAxis->model());
+    for (int i = 0; i < ui->cbxAxis->count(); ++i) {
+        const auto axis = static_cast<ExploreAxis>(ui->cbxAxis->itemData(i).toInt());
+        model->item(i)->setEnabled(AxisApplies(axis, type));
+    }
+    if (!AxisApplies(CurrentAxis(), type)) {
+        const QSignalBlocker quiet(ui->cbxAxis);
+        ui->cbxAxis->setCurrentIndex(ui->cbxAxis->findData(int(ExploreAxis::Tolerance)));
+    }
+    ui->layStandard->setRowVisible(ui->dsbRatio, comparison);
+    ui->layStandard->setRowVisible(ui->chbContinuityCorrection, type == atProportionDifference);
+    ui->grbStandard->setTitle(comparison
+                                  ? QStringLiteral("Standard method (two independent groups)")
+                                  : QStringLiteral("Standard method (normal approximation)"));
+    ui->lblGroupSizesTitle->setText(comparison ? QStringLiteral("Group sizes:")
+                                               : QStringLiteral("Sample size:"));
+    for (QWidget* power : {ui->lblPowerHeading, ui->lblProgramPower, ui->lblStandardPower})
+        power->setVisible(comparison);
+    ui->lblStandardMethod->setText(comparison ? QStringLiteral("Standard method, per group")
+                                              : QStringLiteral("Standard method"));
+}
+
+void TExploreWindow::Redraw() {
+    m_series = ComputeSeries(m_inputs, Options(), CurrentAxis());
+    m_chart->Show(m_series);
+    ui->lblAnalysis->setText(m_inputs.Description);
+    UpdateStandardSizes();
+    UpdateAnswers();
+    UpdateNotes();
+}
+
+void TExploreWindow::UpdateStandardSizes() {
+    const StandardOptions options = Options();
+    if (const char* problem = StandardInputsProblem(m_inputs.Inputs, m_inputs.Switches, options)) {
+        ui->lblGroupSizes->setText(QStringLiteral("–"));
+        ui->lblGroupSizes->setToolTip(QString::fromUtf8(problem));
+        return;
+    }
+    const GroupSizes sizes = StandardSampleSize(m_inputs.Inputs, m_inputs.Switches, options);
+    ui->lblGroupSizes->setToolTip({});
+    if (sizes.Groups == 2)
+        ui->lblGroupSizes->setText(Whole(sizes.Size[0]) + QStringLiteral(" + ") +
+                                   Whole(sizes.Size[1]) + QStringLiteral(" = ") +
+                                   Whole(sizes.Total()));
+    else
+        ui->lblGroupSizes->setText(Whole(sizes.Size[0]));
+}
+
+void TExploreWindow::UpdateAnswers() {
+    const int n = ui->speRespondents->value();
+    ui->grbWithRespondents->setTitle(QStringLiteral("With %1 respondents").arg(n));
+    const StandardOptions options = Options();
+    const bool comparison = IsComparison(m_inputs.Inputs.AnalysisType);
+
+    auto tolerance = [&](SizeMethod method, QLabel* label) {
+        try {
+            const std::optional<double> d =
+                SolveTolerance(method, m_inputs.Inputs, m_inputs.Switches, options, n);
+            if (!d)
+                ShowAnswer(label,
+                           QStringLiteral("none"),
+                           std::nan(""),
+                           QStringLiteral("No tolerance gives so few respondents."));
+            else if (*d == 0)
+                ShowAnswer(label,
+                           QStringLiteral("any"),
+                           0,
+                           QStringLiteral("The population is reached at every tolerance."));
+            else
+                ShowAnswer(
+                    label, QString::fromStdString(FormatFloat(*d, ntGeneral, 6, 0, '.')), *d);
+        } catch (const EngineError& e) {
+            ShowAnswer(label, QStringLiteral("–"), std::nan(""), QString::fromUtf8(e.what()));
+        }
+    };
+    auto power = [&](SizeMethod method, QLabel* label) {
+        if (!comparison) {
+            ShowAnswer(label, QStringLiteral("–"), std::nan(""));
+            return;
+        }
+        try {
+            const double p = SolvePower(method, m_inputs.Inputs, m_inputs.Switches, options, n);
+            ShowAnswer(label, QString::fromStdString(FormatFloat(p, ntFixed, 18, 4, '.')), p);
+        } catch (const EngineError& e) {
+            ShowAnswer(label, QStringLiteral("–"), std::nan(""), QString::fromUtf8(e.what()));
+        }
+    };
+    tolerance(SizeMethod::Program, ui->lblProgramTolerance);
+    tolerance(SizeMethod::Standard, ui->lblStandardTolerance);
+    power(SizeMethod::Program, ui->lblProgramPower);
+    power(SizeMethod::Standard, ui->lblStandardPower);
+}
+
+void TExploreWindow::UpdateNotes() {
+    const bool comparison = IsComparison(m_inputs.Inputs.AnalysisType);
+    QString note =
+        comparison
+            ? QStringLiteral("Solid line: the program's method, the number the calculator shows. "
+                             "Dashed: the standard method, respondents in each of two "
+                             "independent groups, as other planning tools give it.")
+            : QStringLiteral("The line is the program's method: the number the calculator shows, "
+                             "with the corrections that are switched on.");
+    if (!m_series.Current || std::isnan(m_series.Program[*m_series.Current]))
+        note += QStringLiteral(" The calculator's inputs have no size of their own to mark.");
+    ui->lblNote->setText(note);
+    ui->lblInverseNote->setText(
+        comparison ? QStringLiteral("N is the calculator's number for the program's method, and "
+                                    "the size of each group (the larger one) for the standard "
+                                    "method.")
+                   : QStringLiteral("N is the calculator's number for both methods."));
+    ui->chvSampleSize->setAccessibleDescription(ui->lblNote->text() + QLatin1Char(' ') +
+                                                m_chart->Chart()->title());
+}
+
+} // namespace tallymere

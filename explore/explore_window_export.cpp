@@ -1,0 +1,124 @@
+// TExploreWindow: copying and saving the chart's data, saving the chart, and the help page.
+#include "explore/explore_window.h"
+
+#include "explore/explore_chart.h"
+#include "explore/explore_table.h"
+#include "ui_explore_window.h"
+#include "widgets/dialogs.h"
+
+#include <QChartView>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <stdexcept>
+
+namespace tallymere {
+
+namespace {
+
+const QString kDataFilter = QStringLiteral("CSV files (*.csv);;All Files (*)");
+const QString kChartFilter = QStringLiteral("PNG pictures (*.png);;SVG drawings (*.svg)");
+
+// A name typed without an extension takes the one of the chosen filter.
+QString WithSuffix(const QString& path, const QString& suffix) {
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
+[[noreturn]] void CannotWrite(const QString& path, const QString& why) {
+    throw std::runtime_error(
+        QStringLiteral("Cannot write \"%1\". %2").arg(path, why).toStdString());
+}
+
+// What the file should start as: the title of the sweep, as a file name.
+QString Proposed(const ExploreSeries& series, const QString& suffix) {
+    QString name = QString::fromStdString(AxisTitle(series.Axis)).toLower();
+    name.remove(QRegularExpression(QStringLiteral("[^a-z0-9]+$")));
+    name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    return QStringLiteral("sample-size-by-") + name + QLatin1Char('.') + suffix;
+}
+
+} // namespace
+
+void TExploreWindow::btnCopyClick() {
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(ExploreTable(m_series, '\t', "\n")));
+}
+
+void TExploreWindow::btnSaveDataClick() {
+    QString filter = m_dataFilter;
+    const QString start =
+        m_dataFile.isEmpty() ? Proposed(m_series, QStringLiteral("csv")) : m_dataFile;
+    const std::optional<QString> chosen =
+        m_handover.Dialogs->SaveFileName(this, start, kDataFilter, filter);
+    if (!chosen)
+        return;
+    const QString path = WithSuffix(*chosen, QStringLiteral("csv"));
+    WriteData(path);
+    m_dataFile = path;
+    m_dataFilter = filter;
+}
+
+void TExploreWindow::btnSaveChartClick() {
+    QString filter = m_chartFilter;
+    const QString start =
+        m_chartFile.isEmpty() ? Proposed(m_series, QStringLiteral("png")) : m_chartFile;
+    const std::optional<QString> chosen =
+        m_handover.Dialogs->SaveFileName(this, start, kChartFilter, filter);
+    if (!chosen)
+        return;
+    // The name's extension decides the format; without one, the chosen filter.
+    const bool svgFilter = filter.contains(QStringLiteral("*.svg"));
+    const QString path =
+        WithSuffix(*chosen, svgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
+    const bool svg =
+        QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
+    WriteChart(path, svg);
+    m_chartFile = path;
+    m_chartFilter = filter;
+}
+
+void TExploreWindow::btnHelpClick() {
+    m_handover.OpenPage(this,
+                        m_handover.ProgramDir + QStringLiteral("quickhelp/quickhelp-explore.htm"));
+}
+
+void TExploreWindow::WriteData(const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        CannotWrite(path, file.errorString());
+    const std::string text = ExploreTable(m_series, ',', "\r\n");
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+        CannotWrite(path, file.errorString());
+}
+
+void TExploreWindow::WriteChart(const QString& path, bool svg) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        CannotWrite(path, file.errorString());
+    QChartView* view = ui->chvSampleSize;
+    if (svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setSize(view->size());
+        generator.setViewBox(QRect(QPoint(0, 0), view->size()));
+        generator.setTitle(m_chart->Chart()->title());
+        generator.setDescription(ui->lblNote->text());
+        QPainter painter(&generator);
+        view->render(&painter);
+    } else {
+        const QPixmap picture = view->grab();
+        if (!picture.save(&file, "PNG"))
+            CannotWrite(path, QStringLiteral("The picture could not be encoded."));
+    }
+    if (!file.commit())
+        CannotWrite(path, file.errorString());
+}
+
+} // namespace tallymere
