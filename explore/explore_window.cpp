@@ -36,11 +36,10 @@ void ShowAnswer(QLabel* label, const QString& text, double value, const QString&
 } // namespace
 
 TExploreWindow::TExploreWindow(ExploreHandover handover, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TExploreWindow>()), m_handover(std::move(handover)),
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TExploreWindow>()), m_handover(std::move(handover)),
       m_dataFilter(QStringLiteral("CSV files (*.csv)")),
       m_chartFilter(QStringLiteral("PNG pictures (*.png)")) {
     ui->setupUi(this);
-    setWindowFlag(Qt::Window);
     m_chart = std::make_unique<TExploreChart>(ui->chvSampleSize);
 
     for (const ExploreAxis axis : kExploreAxes)
@@ -119,7 +118,7 @@ void TExploreWindow::showEvent(QShowEvent* event) {
 
 void TExploreWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange && m_chart)
         FollowTheme();
 }
 

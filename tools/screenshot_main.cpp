@@ -1,13 +1,15 @@
-// Shows the real windows on the X display, optionally under a dark palette, and saves PNGs.
+// Shows the real windows, the Explore window too, on the X display, optionally dark, and saves PNGs.
 #include "calculator/calculator_windows.h"
 #include "dark_palette.h"
 #include "fake_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -54,5 +56,37 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QTest::qWait(200);
-    return save(report, QStringLiteral("report.png")) ? 0 : 1;
+    if (!save(report, QStringLiteral("report.png")))
+        return 1;
+    report.close();
+
+    // The Explore window beside the calculator, once for each type of analysis.
+    form.findChild<QToolButton*>(QStringLiteral("spbExplore"))->click();
+    auto* explore = form.findChild<QWidget*>(QStringLiteral("TExploreWindow"));
+    if (!explore || !QTest::qWaitForWindowExposed(explore)) {
+        std::fprintf(stderr, "the Explore window was not shown\n");
+        return 1;
+    }
+    explore->resize(820, 640);
+    auto click = [&form](const char* name) {
+        form.findChild<QAbstractButton*>(QLatin1String(name))->click();
+    };
+    const struct {
+        const char* means;
+        const char* single;
+        const char* file;
+    } analyses[] = {
+        {"rgrMeansOrProportionsItem0", "rgrSingleValueOrComparisonItem0", "explore-mean.png"},
+        {"rgrMeansOrProportionsItem0", "rgrSingleValueOrComparisonItem1", "explore-meandiff.png"},
+        {"rgrMeansOrProportionsItem1", "rgrSingleValueOrComparisonItem0", "explore-prop.png"},
+        {"rgrMeansOrProportionsItem1", "rgrSingleValueOrComparisonItem1", "explore-propdiff.png"},
+    };
+    for (const auto& a : analyses) {
+        click(a.means);
+        click(a.single);
+        QTest::qWait(300);
+        if (!save(*explore, QString::fromLatin1(a.file)))
+            return 1;
+    }
+    return 0;
 }

@@ -1,0 +1,641 @@
+// The Explore window through the real calculator: chart against the engine, answers, following,
+// export.
+#include "calculator/main_form.h"
+
+#include "engine/inverse.h"
+#include "engine/standard_method.h"
+#include "fake_dialogs.h"
+#include "test_files.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+using tallymere::CorrectionSwitches;
+using tallymere::SampleSizeInputs;
+using tallymere::SizeMethod;
+using tallymere::StandardOptions;
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+class ExploreWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TMainForm> form;
+    QWidget* explore = nullptr;
+
+    void Open() {
+        dialogs = std::make_unique<FakeDialogs>();
+        form = std::make_unique<TMainForm>(*dialogs, QStringLiteral(TALLYMERE_PROGRAM_DIR));
+        form->show();
+        Calc<QToolButton>("spbExplore")->click();
+        explore = form->findChild<QWidget*>(QStringLiteral("TExploreWindow"));
+        QVERIFY(explore);
+        QVERIFY(explore->isVisible());
+    }
+    template <typename T> T* Calc(const char* name) {
+        T* w = form->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no calculator control %s", name);
+        return w;
+    }
+    template <typename T> T* Win(const char* name) {
+        T* w = explore->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no Explore control %s", name);
+        return w;
+    }
+    // Replaces a calculator field's text by typing, as a user would.
+    void Type(const char* field, const QString& text) {
+        auto* edit = Calc<QLineEdit>(field);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void TypeIn(QAbstractSpinBox* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // "mean", "meandiff", "prop" or "propdiff", by the two radio groups.
+    void Choose(const QString& analysis) {
+        const bool means = analysis.startsWith(QStringLiteral("mean"));
+        const bool diff = analysis.endsWith(QStringLiteral("diff"));
+        Calc<QRadioButton>(means ? "rgrMeansOrProportionsItem0" : "rgrMeansOrProportionsItem1")
+            ->click();
+        Calc<QRadioButton>(diff ? "rgrSingleValueOrComparisonItem1"
+                                : "rgrSingleValueOrComparisonItem0")
+            ->click();
+    }
+    // "name=text" types into a calculator field; "name=on"/"name=off" sets a check box.
+    void Apply(const QStringList& edits) {
+        for (const QString& edit : edits) {
+            const QString name = edit.section(QLatin1Char('='), 0, 0);
+            const QString value = edit.section(QLatin1Char('='), 1);
+            if (name.startsWith(QStringLiteral("chb"))) {
+                auto* box = Calc<QCheckBox>(qPrintable(name));
+                if (box->isChecked() != (value == QStringLiteral("on")))
+                    box->click();
+            } else {
+                Type(qPrintable(name), value);
+            }
+        }
+    }
+    void SetAxis(const QString& title) {
+        auto* axes = Win<QComboBox>("cbxAxis");
+        const int index = axes->findText(title);
+        QVERIFY2(index >= 0, qPrintable(title));
+        axes->setCurrentIndex(index);
+    }
+    template <typename S = QXYSeries> S* Series(const char* name) {
+        for (QAbstractSeries* s : Win<QChartView>("chvSampleSize")->chart()->series())
+            if (s->objectName() == QLatin1String(name))
+                return qobject_cast<S*>(s);
+        qFatal("no series %s", name);
+    }
+    double Label() { return Calc<QLabel>("lblSampleSize")->text().toDouble(); }
+    SampleSizeInputs Inputs() {
+        SampleSizeInputs in = SampleSizeInputsOf(form->State());
+        in.Ready = true;
+        return in;
+    }
+    CorrectionSwitches Switches() {
+        auto* small = Calc<QCheckBox>("chbCorrSmallSampleSizes");
+        CorrectionSwitches sw;
+        sw.SmallSample = small->isChecked() && small->isEnabled();
+        sw.SmallPopulation = Calc<QCheckBox>("chbCorrSmallPopulations")->isChecked();
+        sw.NonResponse = Calc<QCheckBox>("chbCorrNonResponse")->isChecked();
+        return sw;
+    }
+    StandardOptions Options() {
+        StandardOptions options;
+        options.Ratio = Win<QDoubleSpinBox>("dsbRatio")->value();
+        options.ContinuityCorrection = Win<QCheckBox>("chbContinuityCorrection")->isChecked();
+        return options;
+    }
+    // The calculator's inputs with the chart's horizontal value x put in.
+    SampleSizeInputs At(const QString& axis, double x) {
+        SampleSizeInputs in = Inputs();
+        if (axis == QStringLiteral("Tolerance"))
+            in.Tolerance = x;
+        else if (axis == QStringLiteral("Standard deviation"))
+            in.StdDev = x;
+        else if (axis == QStringLiteral("Proportion"))
+            in.Proportion = x;
+        else if (axis == QStringLiteral("Alpha"))
+            in.Alpha = x;
+        else if (axis == QStringLiteral("Power (1 - beta)")) {
+            if (x != 1 - in.Beta) // the calculator's own beta stays as typed
+                in.Beta = 1 - x;
+        } else if (axis == QStringLiteral("Population size"))
+            in.PopulationSize = int(x);
+        else if (axis == QStringLiteral("Response %"))
+            in.ResponseRate = double(static_cast<long double>(x) / 100);
+        else
+            qFatal("unknown axis %s", qPrintable(axis));
+        return in;
+    }
+    static double Value(QLabel* label) { return label->property("value").toDouble(); }
+
+  private slots:
+    void cleanup() {
+        form.reset();
+        explore = nullptr;
+        dialogs.reset();
+    }
+
+    void chartPointsEqualEngine_data();
+    void chartPointsEqualEngine();
+    void inverseAnswers_data();
+    void inverseAnswers();
+    void standardGroupSizes_data();
+    void standardGroupSizes();
+    void followsTypedChange();
+    void catchesUpWhenShownAgain();
+    void respondentsFollowLabelUntilTyped();
+    void controlsFollowAnalysis_data();
+    void controlsFollowAnalysis();
+    void noSizeWhereToleranceReachesProportion();
+    void copyAndSaveData();
+    void saveChart_data();
+    void saveChart();
+    void unwritableFileIsReported();
+    void helpPage();
+    void keyboardAndNames();
+};
+
+void ExploreWindowTest::chartPointsEqualEngine_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("axis");
+    QTest::newRow("mean/tolerance") << "mean" << QStringList{} << "Tolerance";
+    QTest::newRow("mean/sd") << "mean" << QStringList{} << "Standard deviation";
+    QTest::newRow("mean/population")
+        << "mean" << QStringList{"spePopulationSize=500"} << "Population size";
+    QTest::newRow("meandiff/power")
+        << "meandiff" << QStringList{"fleTolerance=0.5", "fleStdDev=1"} << "Power (1 - beta)";
+    QTest::newRow("meandiff/one-tailed")
+        << "meandiff" << QStringList{"chbOneTailedTest=on"} << "Tolerance";
+    QTest::newRow("prop/proportion") << "prop" << QStringList{"fleTolerance=0.05"} << "Proportion";
+    QTest::newRow("prop/alpha-unclamped")
+        << "prop" << QStringList{"fleTolerance=0.05", "chbCorrExtremeProportions=off"} << "Alpha";
+    QTest::newRow("propdiff/tolerance")
+        << "propdiff" << QStringList{"fleTolerance=0.1"} << "Tolerance";
+    QTest::newRow("propdiff/response")
+        << "propdiff" << QStringList{"fleTolerance=0.1", "chbCorrNonResponse=on"} << "Response %";
+    QTest::newRow("propdiff/high-proportion")
+        << "propdiff" << QStringList{"fleTolerance=0.1", "fleProportion=0.7"} << "Proportion";
+}
+
+void ExploreWindowTest::chartPointsEqualEngine() {
+    QFETCH(QString, analysis);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, axis);
+    Open();
+    Choose(analysis);
+    Apply(edits);
+    // Typing passes through proportions below the tolerance, which the calculator reports.
+    dialogs->boxes.clear();
+    SetAxis(axis);
+    QVERIFY(dialogs->boxes.isEmpty());
+
+    const bool comparison = analysis.endsWith(QStringLiteral("diff"));
+    const QList<QPointF> program = Series("program")->points();
+    QVERIFY(program.size() > 30);
+    for (const QPointF& p : program) {
+        const double expected = tallymere::ProgramSampleSize(At(axis, p.x()), Switches()).Size[0];
+        QVERIFY2(p.y() == expected,
+                 qPrintable(QStringLiteral("at %1: %2, not %3")
+                                .arg(p.x(), 0, 'g', 17)
+                                .arg(p.y())
+                                .arg(expected)));
+    }
+    QCOMPARE(Series("standardGroup1")->isVisible(), comparison);
+    if (comparison) {
+        const QList<QPointF> standard = Series("standardGroup1")->points();
+        QVERIFY(standard.size() > 30);
+        for (const QPointF& p : standard) {
+            const double expected =
+                tallymere::StandardSampleSize(At(axis, p.x()), Switches(), Options()).Size[0];
+            QVERIFY2(p.y() == expected,
+                     qPrintable(QStringLiteral("at %1: %2, not %3")
+                                    .arg(p.x(), 0, 'g', 17)
+                                    .arg(p.y())
+                                    .arg(expected)));
+        }
+    }
+    // The calculator's own point is marked, at its number, on the curve.
+    const QList<QPointF> now = Series("programNow")->points();
+    QCOMPARE(now.size(), 1);
+    QCOMPARE(now[0].y(), Label());
+    QVERIFY(program.contains(now[0]));
+    QVERIFY(Series("programNow")
+                ->pointLabelsFormat()
+                .startsWith(Calc<QLabel>("lblSampleSize")->text() + QStringLiteral(" at ")));
+}
+
+void ExploreWindowTest::inverseAnswers_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("respondents");
+    QTest::addColumn<QString>("ratio");
+    QTest::addColumn<bool>("continuity");
+    // Published figures of the standard method; NaN where none is checked.
+    QTest::addColumn<double>("standardTolerance");
+    QTest::addColumn<double>("standardPower");
+    const QStringList off = {"chbCorrSmallSampleSizes=off", "chbCorrSmallPopulations=off"};
+    QTest::newRow("mean/defaults") << "mean" << QStringList{} << "116"
+                                   << "" << false << kNone << kNone;
+    QTest::newRow("prop/400") << "prop" << off << "400"
+                              << "" << false << 0.04899909 << kNone;
+    QTest::newRow("prop/400-population")
+        << "prop" << QStringList{"chbCorrSmallSampleSizes=off"} << "400"
+        << "" << false << kNone << kNone;
+    QTest::newRow("propdiff/388") << "propdiff" << off + QStringList{"fleTolerance=0.1"} << "388"
+                                  << "" << false << kNone << 0.8007;
+    QTest::newRow("propdiff/48") << "propdiff" << off + QStringList{"fleTolerance=0.1"} << "48"
+                                 << "" << false << kNone << 0.1635;
+    QTest::newRow("propdiff/one-tailed-100")
+        << "propdiff" << off + QStringList{"fleTolerance=0.1", "chbOneTailedTest=on"} << "100"
+        << "" << false << kNone << 0.4111;
+    QTest::newRow("propdiff/continuity")
+        << "propdiff" << off + QStringList{"fleTolerance=0.1"} << "408"
+        << "" << true << kNone << kNone;
+    QTest::newRow("meandiff/ratio-2")
+        << "meandiff" << off + QStringList{"fleTolerance=0.5", "fleStdDev=1"} << "95"
+        << "2" << false << kNone << kNone;
+    QTest::newRow("meandiff/non-response")
+        << "meandiff" << QStringList{"chbCorrNonResponse=on"} << "300"
+        << "" << false << kNone << kNone;
+}
+
+// The answers are the engine's inverse functions, which tallymere-cli's --solve runs too.
+void ExploreWindowTest::inverseAnswers() {
+    QFETCH(QString, analysis);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, respondents);
+    QFETCH(QString, ratio);
+    QFETCH(bool, continuity);
+    QFETCH(double, standardTolerance);
+    QFETCH(double, standardPower);
+    Open();
+    Choose(analysis);
+    Apply(edits);
+    if (!ratio.isEmpty())
+        TypeIn(Win<QDoubleSpinBox>("dsbRatio"), ratio);
+    if (continuity)
+        Win<QCheckBox>("chbContinuityCorrection")->click();
+    TypeIn(Win<QSpinBox>("speRespondents"), respondents);
+    const double n = respondents.toDouble();
+    QCOMPARE(Win<QGroupBox>("grbWithRespondents")->title(),
+             QStringLiteral("With %1 respondents").arg(respondents));
+
+    for (const SizeMethod method : {SizeMethod::Program, SizeMethod::Standard}) {
+        const bool program = method == SizeMethod::Program;
+        auto* tolerance = Win<QLabel>(program ? "lblProgramTolerance" : "lblStandardTolerance");
+        const std::optional<double> d =
+            tallymere::SolveTolerance(method, Inputs(), Switches(), Options(), n);
+        QVERIFY(d && *d > 0);
+        QCOMPARE(Value(tolerance), *d);
+        QVERIFY(!tolerance->text().isEmpty());
+        auto* power = Win<QLabel>(program ? "lblProgramPower" : "lblStandardPower");
+        if (analysis.endsWith(QStringLiteral("diff"))) {
+            QVERIFY(power->isVisible());
+            QCOMPARE(Value(power),
+                     tallymere::SolvePower(method, Inputs(), Switches(), Options(), n));
+        } else {
+            QVERIFY(!power->isVisible());
+        }
+    }
+    if (!std::isnan(standardTolerance))
+        QVERIFY(std::abs(Value(Win<QLabel>("lblStandardTolerance")) - standardTolerance) < 5e-8);
+    if (!std::isnan(standardPower)) {
+        QVERIFY(std::abs(Value(Win<QLabel>("lblStandardPower")) - standardPower) < 5e-5);
+        QCOMPARE(Win<QLabel>("lblStandardPower")->text(), QString::number(standardPower, 'f', 4));
+    }
+    QVERIFY(dialogs->boxes.isEmpty());
+}
+
+void ExploreWindowTest::standardGroupSizes_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("ratio");
+    QTest::addColumn<bool>("continuity");
+    QTest::addColumn<QString>("shown");
+    const QStringList off = {"chbCorrSmallSampleSizes=off", "chbCorrSmallPopulations=off"};
+    QTest::newRow("prop/0.05") << "prop" << off + QStringList{"fleTolerance=0.05"} << "" << false
+                               << "385";
+    QTest::newRow("prop/population-101")
+        << "prop" << QStringList{"fleTolerance=0.05", "spePopulationSize=101"} << "" << false
+        << "81";
+    QTest::newRow("meandiff/equal")
+        << "meandiff" << off + QStringList{"fleTolerance=0.5", "fleStdDev=1"} << "" << false
+        << "63 + 63 = 126";
+    QTest::newRow("meandiff/ratio-2")
+        << "meandiff" << off + QStringList{"fleTolerance=0.5", "fleStdDev=1"} << "2" << false
+        << "48 + 95 = 143";
+    QTest::newRow("propdiff/plain")
+        << "propdiff" << off + QStringList{"fleTolerance=0.1"} << "" << false << "388 + 388 = 776";
+    QTest::newRow("propdiff/continuity")
+        << "propdiff" << off + QStringList{"fleTolerance=0.1"} << "" << true << "408 + 408 = 816";
+}
+
+void ExploreWindowTest::standardGroupSizes() {
+    QFETCH(QString, analysis);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, ratio);
+    QFETCH(bool, continuity);
+    QFETCH(QString, shown);
+    Open();
+    Choose(analysis);
+    Apply(edits);
+    if (!ratio.isEmpty())
+        TypeIn(Win<QDoubleSpinBox>("dsbRatio"), ratio);
+    if (continuity)
+        Win<QCheckBox>("chbContinuityCorrection")->click();
+    QCOMPARE(Win<QLabel>("lblGroupSizes")->text(), shown);
+    // With unequal groups the second one has its own curve.
+    QCOMPARE(Series("standardGroup2")->isVisible(), !ratio.isEmpty());
+}
+
+void ExploreWindowTest::followsTypedChange() {
+    Open();
+    const QList<QPointF> before = Series("program")->points();
+    Type("fleTolerance", QStringLiteral("0.2"));
+    const QList<QPointF> now = Series("programNow")->points();
+    QCOMPARE(now.size(), 1);
+    QCOMPARE(now[0], QPointF(0.2, Label()));
+    QVERIFY(Series("program")->points() != before);
+    QCOMPARE(Series("program")->points().first().x(), 0.1);
+
+    // A correction switched on in the calculator moves the curve as well.
+    Calc<QCheckBox>("chbCorrNonResponse")->click();
+    QCOMPARE(Series("programNow")->points()[0].y(), Label());
+
+    // And so does another type of analysis.
+    Choose(QStringLiteral("propdiff"));
+    QCOMPARE(Win<QLabel>("lblAnalysis")->text(),
+             QStringLiteral("Detecting differences between two proportions"));
+    QVERIFY(Series("standardGroup1")->isVisible());
+    QCOMPARE(Series("programNow")->points()[0].y(), Label());
+}
+
+void ExploreWindowTest::catchesUpWhenShownAgain() {
+    Open();
+    explore->close();
+    Type("fleTolerance", QStringLiteral("0.25"));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+    QTRY_VERIFY(explore->isVisible());
+    QCOMPARE(Series("programNow")->points()[0], QPointF(0.25, Label()));
+}
+
+void ExploreWindowTest::respondentsFollowLabelUntilTyped() {
+    Open();
+    auto* respondents = Win<QSpinBox>("speRespondents");
+    QCOMPARE(respondents->value(), 116);
+    // N respondents reach the calculator's own tolerance, or a little less.
+    QVERIFY(Value(Win<QLabel>("lblProgramTolerance")) <= 0.3);
+    Type("fleTolerance", QStringLiteral("0.5"));
+    QCOMPARE(double(respondents->value()), Label());
+    TypeIn(respondents, QStringLiteral("250"));
+    Type("fleTolerance", QStringLiteral("0.4"));
+    QCOMPARE(respondents->value(), 250);
+}
+
+void ExploreWindowTest::controlsFollowAnalysis_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<QStringList>("axes"); // the choices that can be made
+    QTest::addColumn<bool>("ratio");
+    QTest::addColumn<bool>("continuity");
+    QTest::addColumn<QString>("standardTitle");
+    const QString groups = QStringLiteral("Standard method (two independent groups)");
+    const QString single = QStringLiteral("Standard method (normal approximation)");
+    QTest::newRow("mean")
+        << "mean"
+        << QStringList{"Tolerance", "Standard deviation", "Alpha", "Population size", "Response %"}
+        << false << false << single;
+    QTest::newRow("meandiff") << "meandiff"
+                              << QStringList{"Tolerance",
+                                             "Standard deviation",
+                                             "Alpha",
+                                             "Power (1 - beta)",
+                                             "Population size",
+                                             "Response %"}
+                              << true << false << groups;
+    QTest::newRow("prop")
+        << "prop"
+        << QStringList{"Tolerance", "Proportion", "Alpha", "Population size", "Response %"} << false
+        << false << single;
+    QTest::newRow("propdiff") << "propdiff"
+                              << QStringList{"Tolerance",
+                                             "Proportion",
+                                             "Alpha",
+                                             "Power (1 - beta)",
+                                             "Population size",
+                                             "Response %"}
+                              << true << true << groups;
+}
+
+void ExploreWindowTest::controlsFollowAnalysis() {
+    QFETCH(QString, analysis);
+    QFETCH(QStringList, axes);
+    QFETCH(bool, ratio);
+    QFETCH(bool, continuity);
+    QFETCH(QString, standardTitle);
+    Open();
+    // Start from power, which only comparisons offer, to see it give way.
+    Choose(QStringLiteral("meandiff"));
+    SetAxis(QStringLiteral("Power (1 - beta)"));
+    Choose(analysis);
+
+    auto* choice = Win<QComboBox>("cbxAxis");
+    auto* model = qobject_cast<QStandardItemModel*>(choice->model());
+    QStringList enabled;
+    for (int i = 0; i < choice->count(); ++i)
+        if (model->item(i)->isEnabled())
+            enabled << choice->itemText(i);
+    QCOMPARE(enabled, axes);
+    QVERIFY(axes.contains(choice->currentText()));
+    QCOMPARE(Win<QDoubleSpinBox>("dsbRatio")->isVisible(), ratio);
+    QCOMPARE(Win<QCheckBox>("chbContinuityCorrection")->isVisible(), continuity);
+    QCOMPARE(Win<QGroupBox>("grbStandard")->title(), standardTitle);
+    QCOMPARE(Win<QLabel>("lblProgramPower")->isVisible(), ratio);
+}
+
+void ExploreWindowTest::noSizeWhereToleranceReachesProportion() {
+    Open();
+    Choose(QStringLiteral("propdiff"));
+    Type("fleTolerance", QStringLiteral("0.1"));
+    // The curve stops short of the proportion: beyond it there is no second proportion.
+    for (const QPointF& p : Series("program")->points())
+        QVERIFY(p.x() < 0.5);
+    dialogs->boxes.clear();
+    Type("fleProportion", QStringLiteral("0.09"));
+    // The calculator says so itself, once per recomputation; the window adds no box.
+    const qsizetype calculatorBoxes = dialogs->boxes.size();
+    QVERIFY(calculatorBoxes > 0);
+    SetAxis(QStringLiteral("Proportion"));
+    QCOMPARE(dialogs->boxes.size(), calculatorBoxes);
+    QVERIFY(Series("programNow")->points().isEmpty() || !Series("programNow")->isVisible());
+    for (const QPointF& p : Series("program")->points())
+        QVERIFY(p.x() > 0.1);
+}
+
+void ExploreWindowTest::copyAndSaveData() {
+    Open();
+    Win<QPushButton>("btnCopy")->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList lines = copied.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), Series("program")->count() + 1);
+    QCOMPARE(lines[0], QStringLiteral("Tolerance\tProgram's method (the calculator's number)"));
+    QVERIFY(lines.contains(QStringLiteral("0.3\t116")));
+
+    const QTemporaryDir dir;
+    dialogs->fileAnswers.push_back(dir.filePath(QStringLiteral("sizes")));
+    Win<QPushButton>("btnSaveData")->click();
+    QCOMPARE(dialogs->fileDialogs.size(), 1);
+    QCOMPARE(dialogs->fileDialogs[0].fileName, QStringLiteral("sample-size-by-tolerance.csv"));
+    QString csv = copied;
+    csv.replace(QLatin1Char('\t'), QLatin1Char(','));
+    csv.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QCOMPARE(QString::fromUtf8(ReadBytes(dir.filePath(QStringLiteral("sizes.csv")))), csv);
+
+    // Comparisons carry the standard method's two groups as well.
+    Choose(QStringLiteral("meandiff"));
+    Win<QPushButton>("btnCopy")->click();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("Tolerance\tProgram's method (the calculator's number)\t"
+                       "Standard method, group 1 (two independent groups)\t"
+                       "Standard method, group 2 (two independent groups)\n")));
+    QVERIFY(dialogs->boxes.isEmpty());
+}
+
+void ExploreWindowTest::saveChart_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << "chart.png"
+                         << "chart.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "chart.SVG"
+                         << "chart.SVG" << QByteArray("<?xml");
+    // Without an extension the type chosen in the dialog decides: PNG at first.
+    QTest::newRow("bare-name") << "chart"
+                               << "chart.png" << QByteArray("\x89PNG");
+}
+
+void ExploreWindowTest::saveChart() {
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    Open();
+    const QTemporaryDir dir;
+    dialogs->fileAnswers.push_back(dir.filePath(answer));
+    Win<QPushButton>("btnSaveChart")->click();
+    QCOMPARE(dialogs->fileDialogs.size(), 1);
+    QCOMPARE(dialogs->fileDialogs[0].filter,
+             QStringLiteral("PNG pictures (*.png);;SVG drawings (*.svg)"));
+    const QByteArray bytes = ReadBytes(dir.filePath(written));
+    QVERIFY(bytes.startsWith(start));
+    if (start == "<?xml")
+        QVERIFY(bytes.contains("<svg"));
+    QVERIFY(dialogs->boxes.isEmpty());
+}
+
+void ExploreWindowTest::unwritableFileIsReported() {
+    Open();
+    const QTemporaryDir dir;
+    dialogs->fileAnswers.push_back(dir.filePath(QStringLiteral("missing/sizes.csv")));
+    Win<QPushButton>("btnSaveData")->click();
+    QCOMPARE(dialogs->boxes.size(), 1);
+    QCOMPARE(dialogs->boxes[0].owner, explore);
+    QCOMPARE(dialogs->boxes[0].icon, TDialogs::Icon::Critical);
+    QVERIFY(dialogs->boxes[0].text.startsWith(QStringLiteral("Cannot write")));
+    QVERIFY(explore->isVisible());
+}
+
+void ExploreWindowTest::helpPage() {
+    Open();
+    Win<QPushButton>("btnHelp")->click();
+    QVERIFY(dialogs->boxes.isEmpty()); // the page is there
+    QCOMPARE(dialogs->opened.size(), 1);
+    QCOMPARE(dialogs->opened[0],
+             QUrl::fromLocalFile(QStringLiteral(TALLYMERE_PROGRAM_DIR) +
+                                 QStringLiteral("/quickhelp/quickhelp-explore.htm")));
+    explore->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(explore));
+    QTest::keyClick(explore, Qt::Key_F1);
+    QCOMPARE(dialogs->opened.size(), 2);
+}
+
+void ExploreWindowTest::keyboardAndNames() {
+    Open();
+    Choose(QStringLiteral("propdiff"));
+    explore->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(explore));
+    Win<QComboBox>("cbxAxis")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 9; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited,
+             (QStringList{"cbxAxis",
+                          "speRespondents",
+                          "dsbRatio",
+                          "chbContinuityCorrection",
+                          "btnCopy",
+                          "btnSaveData",
+                          "btnSaveChart",
+                          "btnHelp",
+                          "btnClose"}));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cbxAxis"));
+    // Every control the keyboard reaches has a name for a screen reader.
+    for (const QString& name : visited)
+        QVERIFY2(!Win<QWidget>(qPrintable(name))->accessibleName().isEmpty(), qPrintable(name));
+    // The fields' labels name them too, and lead to them.
+    QCOMPARE(Win<QLabel>("lblAxis")->buddy(), Win<QComboBox>("cbxAxis"));
+    QCOMPARE(Win<QLabel>("lblRespondents")->buddy(), Win<QSpinBox>("speRespondents"));
+    QCOMPARE(Win<QLabel>("lblRatio")->buddy(), Win<QDoubleSpinBox>("dsbRatio"));
+
+    // Mnemonics reach the fields through their labels.
+    QTest::keyClick(explore, Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Win<QSpinBox>("speRespondents"));
+    QTest::keyClick(explore, Qt::Key_Z, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Win<QComboBox>("cbxAxis"));
+
+    QTest::keyClick(explore, Qt::Key_Escape);
+    QVERIFY(!explore->isVisible());
+}
+
+QTEST_MAIN(ExploreWindowTest)
+#include "explore_window_test.moc"
