@@ -37,6 +37,24 @@ QString Whole(double value) {
     return QString::fromStdString(FormatCeiling(value));
 }
 
+// Whether the two groups differ anywhere both are known.
+bool Unequal(const std::vector<double>& a, const std::vector<double>& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (!std::isnan(a[i]) && !std::isnan(b[i]) && a[i] != b[i])
+            return true;
+    return false;
+}
+
+// 1, 2 or 5 times a power of ten, about a fifth of the span.
+double NiceStep(double span) {
+    const double rough = span / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= rough)
+            return m * power;
+    return 10 * power;
+}
+
 // A round upper end for the size axis, with a little room above the curves.
 double NiceTop(double largest) {
     if (!(largest > 0))
@@ -69,7 +87,7 @@ TExploreChart::TExploreChart(QChartView* view)
     m_group2->setObjectName(QStringLiteral("standardGroup2"));
     m_programNow->setObjectName(QStringLiteral("programNow"));
     m_standardNow->setObjectName(QStringLiteral("standardNow"));
-    m_program->setName(QStringLiteral("Program's method: the calculator's number"));
+    m_program->setName(QStringLiteral("Program's method"));
 
     for (QScatterSeries* now : {m_programNow, m_standardNow}) {
         now->setMarkerSize(11);
@@ -87,15 +105,12 @@ TExploreChart::TExploreChart(QChartView* view)
     m_chart->addAxis(m_xLinear, Qt::AlignBottom);
     m_chart->addAxis(m_y, Qt::AlignLeft);
     for (auto* series : std::initializer_list<QXYSeries*>{
-             m_group2, m_group1, m_program, m_standardNow, m_programNow}) {
+             m_program, m_group1, m_group2, m_standardNow, m_programNow}) {
         m_chart->addSeries(series);
         series->attachAxis(m_xLinear);
         series->attachAxis(m_y);
     }
     m_chart->legend()->setAlignment(Qt::AlignBottom);
-    // The marks of the calculator's point are labelled in place, not listed.
-    m_chart->legend()->markers(m_programNow).first()->setVisible(false);
-    m_chart->legend()->markers(m_standardNow).first()->setVisible(false);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
 
     m_view->setChart(m_chart);
@@ -141,7 +156,7 @@ void TExploreChart::Show(const ExploreSeries& series) {
 
     m_program->replace(Points(series.X, series.Program));
     const bool comparison = series.Comparison;
-    const bool unequal = comparison && series.Group1 != series.Group2;
+    const bool unequal = comparison && Unequal(series.Group1, series.Group2);
     m_group1->setVisible(comparison);
     m_group2->setVisible(unequal);
     if (comparison) {
@@ -174,13 +189,22 @@ void TExploreChart::Show(const ExploreSeries& series) {
                       Whole(series.Group1[i]) +
                           (unequal ? QStringLiteral(" in group 1") : QStringLiteral(" per group")));
     }
+    // Only the curves shown are listed; the calculator's points are labelled in place.
+    for (QLegendMarker* marker : m_chart->legend()->markers()) {
+        QAbstractSeries* s = marker->series();
+        marker->setVisible(s->isVisible() && s != m_programNow && s != m_standardNow);
+    }
 
     double largest = 0;
     for (const auto* sizes : {&series.Program, &series.Group1, &series.Group2})
         for (const double v : *sizes)
             if (!std::isnan(v))
                 largest = std::max(largest, v);
-    m_y->setRange(0, NiceTop(largest));
+    const double top = NiceTop(largest);
+    m_y->setRange(0, top);
+    m_y->setTickType(QValueAxis::TicksDynamic);
+    m_y->setTickAnchor(0);
+    m_y->setTickInterval(NiceStep(top));
     QAbstractAxis* x = m_logarithmic ? static_cast<QAbstractAxis*>(m_xLog) : m_xLinear;
     x->setTitleText(axisTitle);
     if (!series.X.empty()) {
@@ -191,6 +215,12 @@ void TExploreChart::Show(const ExploreSeries& series) {
             hi = m_logarithmic ? hi * 2 : hi + 1;
         }
         x->setRange(lo, hi);
+        if (!m_logarithmic) {
+            // Ticks at round values, whatever the ends of the range.
+            m_xLinear->setTickType(QValueAxis::TicksDynamic);
+            m_xLinear->setTickAnchor(0);
+            m_xLinear->setTickInterval(NiceStep(hi - lo));
+        }
     }
 }
 

@@ -36,8 +36,8 @@ void ShowAnswer(QLabel* label, const QString& text, double value, const QString&
 } // namespace
 
 TExploreWindow::TExploreWindow(ExploreHandover handover, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TExploreWindow>()), m_handover(std::move(handover)),
-      m_dataFilter(QStringLiteral("CSV files (*.csv)")),
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TExploreWindow>()),
+      m_handover(std::move(handover)), m_dataFilter(QStringLiteral("CSV files (*.csv)")),
       m_chartFilter(QStringLiteral("PNG pictures (*.png)")) {
     ui->setupUi(this);
     m_chart = std::make_unique<TExploreChart>(ui->chvSampleSize);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -74,16 +75,33 @@ int main(int argc, char* argv[]) {
     const struct {
         const char* means;
         const char* single;
+        const char* tolerance;
         const char* file;
     } analyses[] = {
-        {"rgrMeansOrProportionsItem0", "rgrSingleValueOrComparisonItem0", "explore-mean.png"},
-        {"rgrMeansOrProportionsItem0", "rgrSingleValueOrComparisonItem1", "explore-meandiff.png"},
-        {"rgrMeansOrProportionsItem1", "rgrSingleValueOrComparisonItem0", "explore-prop.png"},
-        {"rgrMeansOrProportionsItem1", "rgrSingleValueOrComparisonItem1", "explore-propdiff.png"},
+        {"rgrMeansOrProportionsItem0",
+         "rgrSingleValueOrComparisonItem0",
+         "0.3",
+         "explore-mean.png"},
+        {"rgrMeansOrProportionsItem0",
+         "rgrSingleValueOrComparisonItem1",
+         "0.3",
+         "explore-meandiff.png"},
+        {"rgrMeansOrProportionsItem1",
+         "rgrSingleValueOrComparisonItem0",
+         "0.05",
+         "explore-prop.png"},
+        {"rgrMeansOrProportionsItem1",
+         "rgrSingleValueOrComparisonItem1",
+         "0.1",
+         "explore-propdiff.png"},
     };
+    auto* tolerance = form.findChild<QLineEdit*>(QStringLiteral("fleTolerance"));
     for (const auto& a : analyses) {
         click(a.means);
         click(a.single);
+        // Two proportions 0.5 against 0.6 show the two methods far apart.
+        tolerance->selectAll();
+        QTest::keyClicks(tolerance, a.tolerance);
         QTest::qWait(300);
         if (!save(*explore, QString::fromLatin1(a.file)))
             return 1;

@@ -189,6 +189,7 @@ class ExploreWindowTest : public QObject {
     void saveChart();
     void unwritableFileIsReported();
     void helpPage();
+    void followsDarkPalette();
     void keyboardAndNames();
 };
 
@@ -595,6 +596,21 @@ void ExploreWindowTest::helpPage() {
     QVERIFY(QTest::qWaitForWindowActive(explore));
     QTest::keyClick(explore, Qt::Key_F1);
     QCOMPARE(dialogs->opened.size(), 2);
+}
+
+void ExploreWindowTest::followsDarkPalette() {
+    Open();
+    QChart* chart = Win<QChartView>("chvSampleSize")->chart();
+    QPalette dark = explore->palette();
+    dark.setColor(QPalette::Window, QColor(32, 32, 36));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    explore->setPalette(dark);
+    QCOMPARE(chart->theme(), QChart::ChartThemeDark);
+    // The marks keep their labels readable on it.
+    QVERIFY(Series<QScatterSeries>("programNow")->pointLabelsColor().lightness() > 128);
+    explore->setPalette(QPalette(QColor(250, 250, 250)));
+    QCOMPARE(chart->theme(), QChart::ChartThemeLight);
+    QVERIFY(Series<QScatterSeries>("programNow")->pointLabelsColor().lightness() < 128);
 }
 
 void ExploreWindowTest::keyboardAndNames() {
