@@ -29,6 +29,9 @@ for program in tallymere tallymere-cli; do
     [ -x "$stage/$program_dir/$program" ] || fail "$program is not in $program_dir"
 done
 
+# The Explore window's library, which the calculator loads from its own directory.
+[ -f "$stage/$program_dir/tallymere-explore.so" ] || fail "tallymere-explore.so is not in $program_dir"
+
 # The program reads its data files from its own directory.
 for file in "$@"; do
     [ -f "$stage/$program_dir/$file" ] || fail "$file is not installed beside the programs"
