@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -164,6 +166,69 @@ class ExploreWindowTest : public QObject {
         return in;
     }
     static double Value(QLabel* label) { return label->property("value").toDouble(); }
+    // The same question put to tallymere-cli with the calculator's inputs: its JSON answer.
+    double CliAnswer(SizeMethod method, const QString& solve, int n) {
+        const SampleSizeInputs in = Inputs();
+        const StandardOptions options = Options();
+        const char* const analyses[] = {
+            "single-mean", "mean-difference", "single-proportion", "proportion-difference"};
+        auto real = [](double v) { return QString::number(v, 'g', 17); };
+        auto onOff = [](bool on) { return QString::fromLatin1(on ? "on" : "off"); };
+        auto checked = [this](const char* box) { return Calc<QCheckBox>(box)->isChecked(); };
+        const bool standard = method == SizeMethod::Standard;
+        QStringList args{"--analysis",
+                         QString::fromLatin1(analyses[in.AnalysisType]),
+                         "--alpha",
+                         real(in.Alpha),
+                         "--beta",
+                         real(in.Beta),
+                         "--tolerance",
+                         real(in.Tolerance),
+                         "--sd",
+                         real(in.StdDev),
+                         "--proportion",
+                         real(in.Proportion),
+                         "--population",
+                         QString::number(in.PopulationSize),
+                         "--response",
+                         QString::number(qRound(in.ResponseRate * 100)),
+                         "--small-sample",
+                         onOff(checked("chbCorrSmallSampleSizes")),
+                         "--small-population",
+                         onOff(checked("chbCorrSmallPopulations")),
+                         "--non-response",
+                         onOff(checked("chbCorrNonResponse")),
+                         "--extreme-proportions",
+                         onOff(in.CorrectExtremeProportions),
+                         "--one-tailed",
+                         onOff(in.OneTailed),
+                         "--method",
+                         standard ? "standard" : "program",
+                         "--solve",
+                         solve,
+                         "--sample-size",
+                         QString::number(n),
+                         "--format",
+                         "json"};
+        if (standard &&
+            (in.AnalysisType == atMeanDifference || in.AnalysisType == atProportionDifference))
+            args << "--ratio" << real(options.Ratio);
+        if (standard && in.AnalysisType == atProportionDifference)
+            args << "--continuity-correction" << onOff(options.ContinuityCorrection);
+        QProcess cli;
+        cli.start(QStringLiteral(TALLYMERE_PROGRAM_DIR "/tallymere-cli"), args);
+        if (!cli.waitForFinished() || cli.exitCode() != 0)
+            qFatal("tallymere-cli %s failed: %s",
+                   qPrintable(args.join(QLatin1Char(' '))),
+                   cli.readAllStandardError().constData());
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        const QRegularExpression answer(QLatin1Char('"') + solve +
+                                        QStringLiteral("\":([-+0-9.eE]+)"));
+        const QRegularExpressionMatch m = answer.match(out);
+        if (!m.hasMatch())
+            qFatal("no %s in %s", qPrintable(solve), qPrintable(out));
+        return std::strtod(m.captured(1).toLatin1().constData(), nullptr);
+    }
 
   private slots:
     void cleanup() {
@@ -298,7 +363,7 @@ void ExploreWindowTest::inverseAnswers_data() {
         << "" << false << kNone << kNone;
 }
 
-// The answers are the engine's inverse functions, which tallymere-cli's --solve runs too.
+// The answers equal tallymere-cli's --solve for the same inputs, to the last digit.
 void ExploreWindowTest::inverseAnswers() {
     QFETCH(QString, analysis);
     QFETCH(QStringList, edits);
@@ -326,12 +391,14 @@ void ExploreWindowTest::inverseAnswers() {
             tallymere::SolveTolerance(method, Inputs(), Switches(), Options(), n);
         QVERIFY(d && *d > 0);
         QCOMPARE(Value(tolerance), *d);
+        QCOMPARE(Value(tolerance), CliAnswer(method, QStringLiteral("tolerance"), int(n)));
         QVERIFY(!tolerance->text().isEmpty());
         auto* power = Win<QLabel>(program ? "lblProgramPower" : "lblStandardPower");
         if (analysis.endsWith(QStringLiteral("diff"))) {
             QVERIFY(power->isVisible());
             QCOMPARE(Value(power),
                      tallymere::SolvePower(method, Inputs(), Switches(), Options(), n));
+            QCOMPARE(Value(power), CliAnswer(method, QStringLiteral("power"), int(n)));
         } else {
             QVERIFY(!power->isVisible());
         }
