@@ -6,6 +6,7 @@
 #include "engine/number_text.h"
 #include "explore/explore_chart.h"
 #include "ui_explore_window.h"
+#include "widgets/design_palette.h"
 #include "widgets/guard.h"
 
 #include <QKeyEvent>
@@ -39,6 +40,8 @@ TExploreWindow::TExploreWindow(ExploreHandover handover, QWidget* parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TExploreWindow>()),
       m_handover(std::move(handover)), m_dataFilter(QStringLiteral("CSV files (*.csv)")),
       m_chartFilter(QStringLiteral("PNG pictures (*.png)")) {
+    // The calculator's own colours, whatever the desktop's theme, as its other windows.
+    ApplyDesignPalette(this);
     ui->setupUi(this);
     m_chart = std::make_unique<TExploreChart>(ui->chvSampleSize);
 

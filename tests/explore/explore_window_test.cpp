@@ -2,10 +2,12 @@
 // export.
 #include "calculator/main_form.h"
 
+#include "dark_palette.h"
 #include "engine/inverse.h"
 #include "engine/standard_method.h"
 #include "fake_dialogs.h"
 #include "test_files.h"
+#include "widgets/design_palette.h"
 
 #include <QApplication>
 #include <QChart>
@@ -255,6 +257,7 @@ class ExploreWindowTest : public QObject {
     void unwritableFileIsReported();
     void helpPage();
     void followsDarkPalette();
+    void designColoursUnderDarkDesktop();
     void keyboardAndNames();
 };
 
@@ -678,6 +681,17 @@ void ExploreWindowTest::followsDarkPalette() {
     explore->setPalette(QPalette(QColor(250, 250, 250)));
     QCOMPARE(chart->theme(), QChart::ChartThemeLight);
     QVERIFY(Series<QScatterSeries>("programNow")->pointLabelsColor().lightness() < 128);
+}
+
+void ExploreWindowTest::designColoursUnderDarkDesktop() {
+    const QPalette desktop = QApplication::palette();
+    QApplication::setPalette(DarkDesktopPalette());
+    Open();
+    QApplication::setPalette(desktop);
+    // Like the calculator, the window keeps its design's light colours.
+    QCOMPARE(explore->palette().color(QPalette::Window), QColor(tallymere::kCreamSurface));
+    QVERIFY(Win<QLabel>("lblNote")->palette().color(QPalette::WindowText).lightness() < 100);
+    QCOMPARE(Win<QChartView>("chvSampleSize")->chart()->theme(), QChart::ChartThemeLight);
 }
 
 void ExploreWindowTest::keyboardAndNames() {
