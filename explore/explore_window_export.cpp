@@ -56,7 +56,7 @@ void TExploreWindow::btnSaveDataClick() {
     const QString start =
         m_dataFile.isEmpty() ? Proposed(m_series, QStringLiteral("csv")) : m_dataFile;
     const std::optional<QString> chosen =
-        m_handover.Dialogs->SaveFileName(this, start, kDataFilter, filter);
+        m_handover.Dialogs->SaveFileName(this, start, kDataFilter, filter, QStringLiteral("csv"));
     if (!chosen)
         return;
     const QString path = WithSuffix(*chosen, QStringLiteral("csv"));
@@ -70,10 +70,11 @@ void TExploreWindow::btnSaveChartClick() {
     const QString start =
         m_chartFile.isEmpty() ? Proposed(m_series, QStringLiteral("png")) : m_chartFile;
     const std::optional<QString> chosen =
-        m_handover.Dialogs->SaveFileName(this, start, kChartFilter, filter);
+        m_handover.Dialogs->SaveFileName(this, start, kChartFilter, filter, QString());
     if (!chosen)
         return;
-    // The name's extension decides the format; without one, the chosen filter.
+    // The name's extension decides the format; without one, the chosen type (the
+    // dialog is given no default suffix, which would not follow the choice).
     const bool svgFilter = filter.contains(QStringLiteral("*.svg"));
     const QString path =
         WithSuffix(*chosen, svgFilter ? QStringLiteral("svg") : QStringLiteral("png"));

@@ -596,6 +596,7 @@ void ExploreWindowTest::copyAndSaveData() {
     Win<QPushButton>("btnSaveData")->click();
     QCOMPARE(dialogs->fileDialogs.size(), 1);
     QCOMPARE(dialogs->fileDialogs[0].fileName, QStringLiteral("sample-size-by-tolerance.csv"));
+    QCOMPARE(dialogs->fileDialogs[0].defaultSuffix, QStringLiteral("csv"));
     QString csv = copied;
     csv.replace(QLatin1Char('\t'), QLatin1Char(','));
     csv.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
