@@ -1,5 +1,4 @@
-// One keystroke in the calculator with the Explore window open: to the new label, redrawn chart and
-// answers.
+// One keystroke in the calculator with the Explore window open, to the redrawn chart and answers.
 #include "calculator/main_form.h"
 #include "fake_dialogs.h"
 #include "widgets/float_edit.h"

@@ -1,5 +1,4 @@
-// The Explore chart's data as text: tab-separated for the clipboard, comma-separated for a CSV
-// file.
+// The Explore chart's data as text: tab-separated for the clipboard, comma-separated for CSV.
 #pragma once
 
 #include "explore/explore_series.h"

@@ -1,5 +1,4 @@
-// TExploreWindow: how the sample size moves with one input, the inverse answers and the standard
-// method.
+// TExploreWindow: the size against one input, the answers for N respondents, the standard method.
 #pragma once
 
 #include "explore/explore_handover.h"

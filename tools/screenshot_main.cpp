@@ -1,4 +1,4 @@
-// Shows the real windows, the Explore window too, on the X display, optionally dark, and saves PNGs.
+// Shows the real windows, Explore too, on the X display, optionally dark, and saves PNGs.
 #include "calculator/calculator_windows.h"
 #include "dark_palette.h"
 #include "fake_dialogs.h"

@@ -1,5 +1,4 @@
-// The "Explore..." button: the chart library is loaded when the window first opens, not at
-// start-up.
+// The "Explore..." button: Qt Charts is loaded when the window first opens, not at start-up.
 #include "calculator/main_form.h"
 
 #include "fake_dialogs.h"

@@ -1,5 +1,4 @@
-// The Explore window through the real calculator: chart against the engine, answers, following,
-// export.
+// The Explore window through the real calculator: chart, answers, following, export, keys.
 #include "calculator/main_form.h"
 
 #include "dark_palette.h"
