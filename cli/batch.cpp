@@ -37,6 +37,9 @@ class Batch {
           extended_(!choice.IsPlainProgram() || choice.Ratio || choice.ContinuityCorrection) {
         onMessage_ = [this](std::string_view message) {
             Tell("line " + std::to_string(record_.Line) + ": " + std::string(message));
+            // Also in the row: a batch's reader looks at the file, not at the terminal.
+            warning_ += warning_.empty() ? "" : "; ";
+            warning_.append(message);
         };
     }
 
@@ -135,14 +138,15 @@ class Batch {
             out_ += ',';
         }
         out_ += extended_ ? "sample_size,group1_size,group2_size,solved_tolerance,power,"
-                            "base_size,error\n"
-                          : "sample_size,base_size,error\n";
+                            "base_size,error,warning\n"
+                          : "sample_size,base_size,error,warning\n";
         return 0;
     }
 
     void WriteRow() {
         const std::size_t columnCount = columns_.size();
         error_.clear();
+        warning_.clear();
         Scenario scenario = defaults_;
         MethodChoice choice = defaultChoice_;
         std::bitset<kMethodInputCount> givenHere;
@@ -185,7 +189,9 @@ class Batch {
                 out_ += result.Shown;
                 out_ += ',';
                 AppendDouble17(out_, result.Trace.BaseSize);
-                out_ += ",\n";
+                out_ += ",,";
+                AppendCsvField(out_, warning_);
+                out_ += '\n';
                 return;
             } catch (const EngineError& e) {
                 error_ = e.Message();
@@ -193,6 +199,8 @@ class Batch {
         }
         out_ += ",,";
         AppendCsvField(out_, error_);
+        out_ += ',';
+        AppendCsvField(out_, warning_);
         out_ += '\n';
         ++failed_;
     }
@@ -248,12 +256,16 @@ class Batch {
         if (problem) {
             out_ += ",,,,,,";
             AppendCsvField(out_, *problem);
+            out_ += ',';
+            AppendCsvField(out_, warning_);
             out_ += '\n';
             ++failed_;
             return;
         }
         out_ += cells;
-        out_ += ",\n";
+        out_ += ",,";
+        AppendCsvField(out_, warning_);
+        out_ += '\n';
     }
 
     CsvReader reader_;
@@ -271,6 +283,7 @@ class Batch {
     std::vector<Column> columns_;
     std::string out_;
     std::string error_;
+    std::string warning_; // the engine's messages about this row
     long long records_ = 0;
     long long failed_ = 0;
 };

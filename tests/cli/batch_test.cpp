@@ -64,53 +64,57 @@ INSTANTIATE_TEST_SUITE_P(
                   "mean-difference,5,10000,off\r\n"
                   "\"proportion-difference\",\"0.05\",,on\r\n",
                   2,
-                  "analysis,alpha,population,non-response,sample_size,base_size,error\n"
-                  "single-mean,0.05,10000,off,116,96.040000000000006,\n"
-                  "single-mean,,100,,54,96.040000000000006,\n"
-                  "mean-difference,5,10000,off,,,alpha '5' is out of range (0.001 to 1)\n"
-                  "proportion-difference,0.05,,on,6,3.4844444444444438,\n",
+                  "analysis,alpha,population,non-response,sample_size,base_size,error,warning\n"
+                  "single-mean,0.05,10000,off,116,96.040000000000006,,\n"
+                  "single-mean,,100,,54,96.040000000000006,,\n"
+                  "mean-difference,5,10000,off,,,alpha '5' is out of range (0.001 to 1),\n"
+                  "proportion-difference,0.05,,on,6,3.4844444444444438,,\n",
                   kSummaryOneOfFour},
         BatchCase{"cells_with_commas_quotes_and_breaks_are_quoted_again",
                   "mean,tolerance\n\"1,5\",\"0.\"\"3\"\n\"\n2\",0.3\n",
                   2,
-                  "mean,tolerance,sample_size,base_size,error\n"
+                  "mean,tolerance,sample_size,base_size,error,warning\n"
                   "\"1,5\",\"0.\"\"3\",,,\"mean '1,5' is not a real number (-2147483648 to "
-                  "2147483647); tolerance '0.\"\"3' is not a real number (0.01 to 10000)\"\n"
+                  "2147483647); tolerance '0.\"\"3' is not a real number (0.01 to 10000)\",\n"
                   "\"\n2\",0.3,,,\"mean '\n2' is not a real number (-2147483648 to "
-                  "2147483647)\"\n",
+                  "2147483647)\",\n",
                   "tallymere-cli: 2 of 2 records failed; the error column says why\n"},
         BatchCase{"missing_columns_take_defaults",
                   "population\n100\n\n50\n",
                   0,
-                  "population,sample_size,base_size,error\n100,54,96.040000000000006,\n"
-                  "50,36,96.040000000000006,\n",
+                  "population,sample_size,base_size,error,warning\n100,54,96.040000000000006,,\n"
+                  "50,36,96.040000000000006,,\n",
                   ""},
         BatchCase{"byte_order_mark_and_blank_lines",
                   "\xEF\xBB\xBF\n\none-tailed\r\non\r\n\r\n",
                   0,
-                  "one-tailed,sample_size,base_size,error\non,84,67.239999999999995,\n",
+                  "one-tailed,sample_size,base_size,error,warning\non,84,67.239999999999995,,\n",
                   ""},
-        BatchCase{"header_only", "alpha,beta\n", 0, "alpha,beta,sample_size,base_size,error\n", ""},
+        BatchCase{"header_only",
+                  "alpha,beta\n",
+                  0,
+                  "alpha,beta,sample_size,base_size,error,warning\n",
+                  ""},
         BatchCase{"field_count_differs",
                   "alpha,beta\n0.05\n0.05,0.2,x\n0.05,0.2\n",
                   2,
-                  "alpha,beta,sample_size,base_size,error\n"
-                  "0.05,,,,1 fields where the header has 2\n"
-                  "0.05,0.2,,,3 fields where the header has 2\n"
-                  "0.05,0.2,116,96.040000000000006,\n",
+                  "alpha,beta,sample_size,base_size,error,warning\n"
+                  "0.05,,,,1 fields where the header has 2,\n"
+                  "0.05,0.2,,,3 fields where the header has 2,\n"
+                  "0.05,0.2,116,96.040000000000006,,\n",
                   "tallymere-cli: 2 of 3 records failed; the error column says why\n"},
         BatchCase{"malformed_quote_fails_its_record",
                   "alpha\n\"0.05\"x\n0.05\n",
                   2,
-                  "alpha,sample_size,base_size,error\n"
-                  "0.05x,,,a quote inside a quoted field is not doubled\n"
-                  "0.05,116,96.040000000000006,\n",
+                  "alpha,sample_size,base_size,error,warning\n"
+                  "0.05x,,,a quote inside a quoted field is not doubled,\n"
+                  "0.05,116,96.040000000000006,,\n",
                   "tallymere-cli: 1 of 2 records failed; the error column says why\n"},
         BatchCase{"tolerance_message_names_the_line",
                   "analysis,tolerance\nproportion-difference,0.5\n",
                   0,
-                  "analysis,tolerance,sample_size,base_size,error\n"
-                  "proportion-difference,0.5,1,1,\n",
+                  "analysis,tolerance,sample_size,base_size,error,warning\n"
+                  "proportion-difference,0.5,1,1,,Tolerance value exceeds proportion value.\n",
                   "tallymere-cli: line 2: Tolerance value exceeds proportion value.\n"},
         BatchCase{"unknown_column",
                   "alpha,Beta\n0.05,0.2\n",
@@ -141,9 +145,9 @@ TEST(Batch, DefaultsFillEmptyCells) {
     const BatchRun r = RunInput("population,non-response\n,\n10000,off\n", defaults);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "population,non-response,sample_size,base_size,error\n"
-              ",,78,96.040000000000006,\n"
-              "10000,off,116,96.040000000000006,\n");
+              "population,non-response,sample_size,base_size,error,warning\n"
+              ",,78,96.040000000000006,,\n"
+              "10000,off,116,96.040000000000006,,\n");
 }
 
 // Only a quote that is never closed ends the batch: its record runs to the end and says so.
@@ -151,8 +155,8 @@ TEST(Batch, UnclosedQuoteRunsToTheEnd) {
     const BatchRun r = RunInput("alpha\n0.05\n\"" + std::string(2 << 20, 'x'));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out,
-              "alpha,sample_size,base_size,error\n0.05,116,96.040000000000006,\n"
-              ",,,a quoted field is not closed\n");
+              "alpha,sample_size,base_size,error,warning\n0.05,116,96.040000000000006,,\n"
+              ",,,a quoted field is not closed,\n");
     EXPECT_EQ(r.err, "tallymere-cli: 1 of 2 records failed; the error column says why\n");
 }
 
@@ -169,11 +173,11 @@ TEST(Batch, WriteFailureEndsTheRun) {
 // Many records go through in blocks, in order, each computed on its own.
 TEST(Batch, ManyRecordsInOrder) {
     std::string input = "population\n";
-    std::string expected = "population,sample_size,base_size,error\n";
+    std::string expected = "population,sample_size,base_size,error,warning\n";
     for (int i = 0; i < 5000; ++i) {
         const bool small = i % 2 == 0;
         input += small ? "100\n" : "10000\n";
-        expected += small ? "100,54,96.040000000000006,\n" : "10000,116,96.040000000000006,\n";
+        expected += small ? "100,54,96.040000000000006,,\n" : "10000,116,96.040000000000006,,\n";
     }
     const BatchRun r = RunInput(input);
     EXPECT_EQ(r.status, 0);

@@ -395,19 +395,37 @@ TEST(MethodBatchTest, ColumnsAndRows) {
     EXPECT_EQ(RunBatch(input, out, err, defaults, choice), 2);
     EXPECT_EQ(out.Text(),
               "analysis,method,ratio,solve,sample-size,tolerance,sample_size,group1_size,"
-              "group2_size,solved_tolerance,power,base_size,error\n"
-              "mean-difference,standard,2,,,0.5,318,106,212,,,,\n"
-              "single-mean,standard,,,,,97,97,,,,,\n"
+              "group2_size,solved_tolerance,power,base_size,error,warning\n"
+              "mean-difference,standard,2,,,0.5,318,106,212,,,,,\n"
+              "single-mean,standard,,,,,97,97,,,,,,\n"
               "single-mean,,2,,,,,,,,,,--ratio applies only to mean-difference and "
-              "proportion-difference with --method standard\n"
-              "proportion-difference,standard,,power,388,0.1,388,,,,0.80067115103768649,,\n"
-              "single-mean,,,,,,117,,,,,96.040000000000006,\n"
+              "proportion-difference with --method standard,\n"
+              "proportion-difference,standard,,power,388,0.1,388,,,,0.80067115103768649,,,\n"
+              "single-mean,,,,,,117,,,,,96.040000000000006,,\n"
               "proportion-difference,standard,,,,0.6,,,,,,,\"The second proportion (the "
               "proportion minus the tolerance above 0.5, plus it otherwise) must lie between 0 "
-              "and 1: choose a smaller tolerance.\"\n"
+              "and 1: choose a smaller tolerance.\",\n"
               "proportion-difference,standard,,tolerance,5,0.1,,,,,,,no tolerance gives 5 or "
-              "fewer per group\n");
+              "fewer per group,\n");
     EXPECT_EQ(err.Text(), "tallymere-cli: 3 of 7 records failed; the error column says why\n");
+}
+
+// The window's message about a row that still has its size reaches the row, in either layout.
+TEST(MethodBatchTest, ToleranceReachingTheProportionWarnsInItsRow) {
+    StringSource input("analysis,method,tolerance\n"
+                       "proportion-difference,program,0.5\n"
+                       "proportion-difference,program,0.1\n");
+    Scenario defaults;
+    defaults.SmallPopulation = false;
+    StringSink out, err;
+    EXPECT_EQ(RunBatch(input, out, err, defaults), 0);
+    EXPECT_EQ(out.Text(),
+              "analysis,method,tolerance,sample_size,group1_size,group2_size,solved_tolerance,"
+              "power,base_size,error,warning\n"
+              "proportion-difference,program,0.5,1,,,,,1,,Tolerance value exceeds proportion "
+              "value.\n"
+              "proportion-difference,program,0.1,48,,,,,47.039999999999985,,\n");
+    EXPECT_EQ(err.Text(), "tallymere-cli: line 2: Tolerance value exceeds proportion value.\n");
 }
 
 } // namespace

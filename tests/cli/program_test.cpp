@@ -61,10 +61,10 @@ TEST(Program, BatchFromStandardInput) {
                             "single-mean,0\r\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out,
-              "analysis,response,sample_size,base_size,error\n"
-              "single-mean,,166,96.040000000000006,\n"
-              "single-mean,100,116,96.040000000000006,\n"
-              "single-mean,0,,,response '0' is out of range (1 to 100)\n");
+              "analysis,response,sample_size,base_size,error,warning\n"
+              "single-mean,,166,96.040000000000006,,\n"
+              "single-mean,100,116,96.040000000000006,,\n"
+              "single-mean,0,,,response '0' is out of range (1 to 100),\n");
     EXPECT_EQ(r.err, "tallymere-cli: 1 of 3 records failed; the error column says why\n");
 }
 
@@ -79,9 +79,9 @@ TEST(Program, BatchFromAFileWithSpacesInItsPath) {
     const Outcome r = Start({"--batch", path});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "population,one-tailed,sample_size,base_size,error\n"
-              "100,off,54,96.040000000000006,\n"
-              "10000,on,84,67.239999999999995,\n");
+              "population,one-tailed,sample_size,base_size,error,warning\n"
+              "100,off,54,96.040000000000006,,\n"
+              "10000,on,84,67.239999999999995,,\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -169,19 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--batch", "-"},
                     "population\n100\n" + kLong + "\n\"" + kLongLines + "\"\n50\n",
                     2,
-                    "population,sample_size,base_size,error\n"
-                    "100,54,96.040000000000006,\n"
-                    ",,,the record is longer than 1 MiB\n"
-                    ",,,the record is longer than 1 MiB\n"
-                    "50,36,96.040000000000006,\n",
+                    "population,sample_size,base_size,error,warning\n"
+                    "100,54,96.040000000000006,,\n"
+                    ",,,the record is longer than 1 MiB,\n"
+                    ",,,the record is longer than 1 MiB,\n"
+                    "50,36,96.040000000000006,,\n",
                     "tallymere-cli: 2 of 4 records failed; the error column says why\n"},
         ProgramCase{"unclosed_quote_runs_to_the_end",
                     {"--batch", "-"},
                     "population\n100\n\"50\n" + kLong + "\n10000\n",
                     2,
-                    "population,sample_size,base_size,error\n"
-                    "100,54,96.040000000000006,\n"
-                    ",,,a quoted field is not closed\n",
+                    "population,sample_size,base_size,error,warning\n"
+                    "100,54,96.040000000000006,,\n"
+                    ",,,a quoted field is not closed,\n",
                     "tallymere-cli: 1 of 2 records failed; the error column says why\n"},
         ProgramCase{"nul_and_escape_in_a_header_cell",
                     {"--batch", "-"},
@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--batch", "-"},
                     QByteArray::fromStdString("population\n" + kNulCell + "\n"),
                     2,
-                    "population,sample_size,base_size,error\n" + kNulCell + ",,,population '" +
-                        kNulCell + "' is not a whole number (1 to 1000000)\n",
+                    "population,sample_size,base_size,error,warning\n" + kNulCell +
+                        ",,,population '" + kNulCell + "' is not a whole number (1 to 1000000),\n",
                     "tallymere-cli: 1 of 1 records failed; the error column says why\n"},
         ProgramCase{"escape_sequence_in_an_option_value",
                     {"--alpha",
@@ -234,15 +234,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--batch", "-"},
                     " population ,\tone-tailed\t\n100,on\n",
                     0,
-                    "population,one-tailed,sample_size,base_size,error\n"
-                    "100,on,46,67.239999999999995,\n",
+                    "population,one-tailed,sample_size,base_size,error,warning\n"
+                    "100,on,46,67.239999999999995,,\n",
                     ""},
         ProgramCase{"blanks_in_a_batch_whole_number_refused",
                     {"--batch", "-"},
                     "population\n100 \n",
                     2,
-                    "population,sample_size,base_size,error\n"
-                    "100 ,,,population '100 ' is not a whole number (1 to 1000000)\n",
+                    "population,sample_size,base_size,error,warning\n"
+                    "100 ,,,population '100 ' is not a whole number (1 to 1000000),\n",
                     "tallymere-cli: 1 of 1 records failed; the error column says why\n"},
         ProgramCase{"help_all_is_no_option",
                     {"--help-all"},

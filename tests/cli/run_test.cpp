@@ -262,8 +262,8 @@ TEST(Run, NoExtendedPrecisionRefusesWithAMessage) {
     EXPECT_EQ(single.err, message);
     EXPECT_EQ(batchStatus, 2);
     EXPECT_EQ(out.Text(),
-              "population,sample_size,base_size,error\n100,,,\"" +
-                  std::string(kNoExtendedPrecisionMessage) + "\"\n");
+              "population,sample_size,base_size,error,warning\n100,,,\"" +
+                  std::string(kNoExtendedPrecisionMessage) + "\",\n");
 }
 
 } // namespace
