@@ -3,8 +3,15 @@
 
 namespace tallymere {
 
+namespace {
+
+QString MessageFor(const QString& text) {
+    return QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value");
+}
+
+} // namespace
+
 ConversionError::ConversionError(const QString& text)
-    : std::runtime_error("'" + text.toStdString() + "' is not a valid floating point value"),
-      text_(text) {}
+    : std::runtime_error(MessageFor(text).toStdString()), text_(text), message_(MessageFor(text)) {}
 
 } // namespace tallymere

@@ -196,6 +196,8 @@ class MainFormTest : public QObject {
     void tabsLightUnderMouse();
     void refusedKeysInWindow();
     void longPasteReadWhole();
+    void nulInMessage_data();
+    void nulInMessage();
     void openWebPageFailures_data();
     void openWebPageFailures();
     void spinButtonsStepInPlace();
@@ -614,6 +616,30 @@ void MainFormTest::longPasteReadWhole() {
     alpha->selectAll();
     QApplication::clipboard()->setText(pasted);
     QTest::keyClick(alpha, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(dialogs->BoxTexts(),
+             QStringList{"'" + pasted + "' is not a valid floating point value."});
+    QCOMPARE(form->State().Alpha, 0.05);
+    QCOMPARE(Shown(), QStringLiteral("116"));
+}
+
+void MainFormTest::nulInMessage_data() {
+    QTest::addColumn<QString>("pasted");
+    const QChar nul(u'\0');
+    QTest::newRow("inside") << QStringLiteral("12") + nul + QStringLiteral("3");
+    QTest::newRow("first") << nul + QStringLiteral("5");
+    QTest::newRow("last") << QStringLiteral("0.1") + nul;
+    QTest::newRow("two") << QStringLiteral("1") + nul + nul + QStringLiteral("2");
+}
+
+// A NUL character from the field reaches the box with all that follows it.
+void MainFormTest::nulInMessage() {
+    QFETCH(QString, pasted);
+    Start();
+    auto* alpha = Get<QLineEdit>("fleAlpha");
+    alpha->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(alpha, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(alpha->text(), pasted);
     QCOMPARE(dialogs->BoxTexts(),
              QStringList{"'" + pasted + "' is not a valid floating point value."});
     QCOMPARE(form->State().Alpha, 0.05);
