@@ -1,6 +1,9 @@
 // TMainForm: building the window, its looks, and wiring every handler.
 #include "calculator/main_form.h"
 
+#include "engine/engine_error.h"
+#include "engine/precision.h"
+
 #include "engine/number_text.h"
 #include "ui_main_form.h"
 #include "widgets/design_fonts.h"
@@ -184,7 +187,17 @@ void TMainForm::ApplyDesignedValues() {
 }
 
 template <typename Handler> void TMainForm::Guarded(Handler&& handler) {
-    RunGuarded(m_dialogs, this, std::forward<Handler>(handler));
+    RunGuarded(m_dialogs, this, [&] {
+        try {
+            std::forward<Handler>(handler)();
+        } catch (const tallymere::EngineError& e) {
+            // While setting up, a precision refusal is left to start-up's
+            // own computation, which shows it once.
+            if (m_state.Ready || e.Message() != tallymere::kNoExtendedPrecisionMessage)
+                throw;
+            ui->lblSampleSize->clear();
+        }
+    });
 }
 
 void TMainForm::ConnectHandlers() {

@@ -1,6 +1,8 @@
 // TMainForm: from every input change to the state and the shown sample size.
 #include "calculator/main_form.h"
 
+#include "engine/engine_error.h"
+#include "engine/precision.h"
 #include "engine/sample_size.h"
 #include "ui_main_form.h"
 #include "widgets/design_fonts.h"

@@ -56,6 +56,7 @@ void TMainForm::FormCreate() {
     RunGuarded(m_dialogs, this, [this] { DetermineExample(); });
     DetermineActiveComponents();
     m_state.Ready = true;
-    DetermineSampleSize();
+    // A refusal (no extended precision) is shown here, once; the window opens.
+    RunGuarded(m_dialogs, this, [this] { DetermineSampleSize(); });
     ui->pgcSettings->setCurrentIndex(0);
 }

@@ -1,6 +1,10 @@
 // The calculator window through its real controls: start-up, analyses, corrections, links, report.
 #include "calculator/main_form.h"
 
+#include "engine/precision.h"
+
+#include <fpu_control.h>
+
 #include "fake_dialogs.h"
 #include "report/report_dialog.h"
 #include "report/report_page.h"
@@ -198,6 +202,7 @@ class MainFormTest : public QObject {
     void longPasteReadWhole();
     void nulInMessage_data();
     void nulInMessage();
+    void noExtendedPrecisionAtStartUp();
     void openWebPageFailures_data();
     void openWebPageFailures();
     void spinButtonsStepInPlace();
@@ -644,6 +649,43 @@ void MainFormTest::nulInMessage() {
              QStringList{"'" + pasted + "' is not a valid floating point value."});
     QCOMPARE(form->State().Alpha, 0.05);
     QCOMPARE(Shown(), QStringLiteral("116"));
+}
+
+// A unit that keeps double precision whatever is written: start-up says so
+// once, shows no number, and the window opens.
+void MainFormTest::noExtendedPrecisionAtStartUp() {
+    static const auto read = []() -> std::uint16_t {
+        fpu_control_t word;
+        _FPU_GETCW(word);
+        return static_cast<std::uint16_t>(word);
+    };
+    static const auto write = [](std::uint16_t value) {
+        fpu_control_t word = value;
+        _FPU_SETCW(word);
+    };
+    const std::uint16_t original = read();
+    // Writes keep the precision bits as they were: double precision stays.
+    const auto hardware = tallymere::ReplaceX87ControlWordAccess(
+        {+read, [](std::uint16_t value) {
+             write(static_cast<std::uint16_t>((value & ~_FPU_EXTENDED) | (read() & _FPU_EXTENDED)));
+         }});
+    write(static_cast<std::uint16_t>((original & ~_FPU_EXTENDED) | _FPU_DOUBLE));
+    Start();
+    write(original);
+    tallymere::ReplaceX87ControlWordAccess(hardware);
+    QCOMPARE(
+        dialogs->BoxTexts(),
+        QStringList{QString::fromStdString(std::string(tallymere::kNoExtendedPrecisionMessage)) +
+                    "."});
+    QCOMPARE(Shown(), QString());
+    dialogs->boxes.clear();
+    Type("fleAlpha", QStringLiteral("0.01"));
+    QVERIFY(dialogs->boxes.isEmpty());
+    // Once the precision is back, the window computes as one that never lost it.
+    const QString recovered = Shown();
+    Start();
+    Type("fleAlpha", QStringLiteral("0.01"));
+    QCOMPARE(recovered, Shown());
 }
 
 void MainFormTest::openWebPageFailures_data() {
