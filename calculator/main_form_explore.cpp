@@ -11,6 +11,8 @@ void TMainForm::spbExploreClick() {
     if (!m_exploreWindow) {
         // Loaded here and never unloaded: the window's code stays while it lives.
         QLibrary library(m_programDir + QString::fromLatin1(tallymere::kExploreLibraryFileName));
+        // Kept mapped at exit too, so objects it made stay reachable until the process ends.
+        library.setLoadHints(QLibrary::PreventUnloadHint);
         const auto create = reinterpret_cast<tallymere::CreateExploreWindowFunction>(
             library.resolve(tallymere::kCreateExploreWindowSymbol));
         if (!create)
