@@ -113,7 +113,11 @@ TExploreChart::TExploreChart(QChartView* view)
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
 
+    // The view came with a chart of its own; setChart hands that one back to us.
+    QChart* const designed = m_view->chart();
     m_view->setChart(m_chart);
+    if (designed != m_chart)
+        delete designed;
     m_view->setRenderHint(QPainter::Antialiasing);
     SetDark(false);
 }
@@ -146,6 +150,8 @@ void TExploreChart::Show(const ExploreSeries& series) {
         QAbstractAxis* from = logarithmic ? static_cast<QAbstractAxis*>(m_xLinear) : m_xLog;
         QAbstractAxis* to = logarithmic ? static_cast<QAbstractAxis*>(m_xLog) : m_xLinear;
         m_chart->removeAxis(from);
+        // removeAxis hands the axis back without an owner; the chart keeps it for a later switch.
+        from->setParent(m_chart);
         m_chart->addAxis(to, Qt::AlignBottom);
         for (QAbstractSeries* s : m_chart->series())
             s->attachAxis(to);
