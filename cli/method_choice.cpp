@@ -51,29 +51,9 @@ const MethodInputDef& Def(MethodInputId id) {
     return kMethodInputs[static_cast<int>(id)];
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string Failure(std::string_view text, std::string_view what, std::string_view range) {
-    std::string message = "'";
-    message.append(text);
-    message += "' ";
-    message.append(what);
-    if (!range.empty()) {
-        message += " (";
-        message.append(range);
-        message += ')';
-    }
-    return message;
-}
-
 // Decimal digits with an optional plus sign and spaces around; saturates far above any range.
 std::optional<std::int64_t> ParseCount(std::string_view text) {
-    text = Trim(text);
+    text = TrimSpaces(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty())
@@ -124,7 +104,7 @@ std::string MethodInputHelp(MethodInputId id) {
 
 std::optional<std::string>
 ConvertMethodInput(MethodInputId id, std::string_view text, MethodChoice& choice) {
-    const std::string_view word = Trim(text);
+    const std::string_view word = TrimSpaces(text);
     switch (id) {
     case MethodInputId::Method:
         if (word == "program")

@@ -194,6 +194,8 @@ const InputDef& Def(InputId id) {
     return kInputs[static_cast<int>(id)];
 }
 
+} // namespace
+
 std::string_view TrimSpaces(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -214,8 +216,6 @@ std::string Failure(std::string_view text, std::string_view what, std::string_vi
     }
     return message;
 }
-
-} // namespace
 
 const std::array<InputId, kInputCount>& AllInputs() {
     static const std::array<InputId, kInputCount> all = [] {
