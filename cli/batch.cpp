@@ -59,7 +59,7 @@ class Batch {
             return 1;
         if (const int status = ReadFailure(result); status != 0)
             return status;
-        if (!output_.Flush()) {
+        if (!output_.Finish()) {
             Tell("cannot write the results");
             return 1;
         }

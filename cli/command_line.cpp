@@ -88,8 +88,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                        "empty for none).")
             .arg(reportDefaults.Image),
         QStringLiteral("name"));
+    const QCommandLineOption outputOption(
+        QStringLiteral("output"),
+        QStringLiteral("Writes the result, the batch's rows or the sweep to file instead of "
+                       "standard output, replacing it only once the run is complete: a run "
+                       "that fails or is interrupted leaves the earlier file as it was."),
+        QStringLiteral("file"));
     parser.addOption(formatOption);
     parser.addOption(batchOption);
+    parser.addOption(outputOption);
     for (const QCommandLineOption* option :
          {&reportOption, &titleOption, &stylesheetOption, &imageOption})
         parser.addOption(*option);
@@ -141,6 +148,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             AddError(result,
                      "--batch always writes CSV; --format " +
                          parser.value(formatOption).toStdString() + " does not apply");
+    }
+    if (parser.isSet(outputOption)) {
+        const QString path = parser.value(outputOption);
+        if (path.isEmpty())
+            AddError(result, "--output needs the name of the file to write");
+        else if (path != QLatin1String("-"))
+            request.OutputPath = path;
     }
     if (parser.isSet(reportOption)) {
         ReportOptions report;

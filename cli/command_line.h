@@ -24,6 +24,7 @@ struct CliRequest {
     std::optional<ReportOptions> Report; // single scenarios only
     MethodChoice Method;                 // the method and the inverse question
     std::optional<SweepSpec> Sweep;
+    std::optional<QString> OutputPath; // written whole at the end; "-" is standard output
 };
 
 struct CommandLine {

@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/messages.h"
 #include "cli/method_result.h"
+#include "cli/output_file.h"
 #include "cli/program_name.h"
 #include "cli/report.h"
 #include "cli/sweep.h"
@@ -23,6 +24,12 @@ void Tell(TextSink& err, std::string_view message) {
     err.Write(MessageLine(message));
 }
 
+// The window's own words for a file that cannot be written, with the reason.
+std::string CannotCreate(const QString& path, const QString& why) {
+    return "Cannot create file " + QFileInfo(path).absoluteFilePath().toStdString() + ": " +
+           why.toStdString();
+}
+
 int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {
     Calculation result;
     try {
@@ -37,14 +44,11 @@ int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {
             ReportInputsFor(request.Inputs, QString::fromStdString(result.Shown), *request.Report);
         QString why;
         if (!WriteReportFile(request.Report->Path, EncodeReportPage(BuildReportPage(page)), &why)) {
-            Tell(err,
-                 "Cannot create file " +
-                     QFileInfo(request.Report->Path).absoluteFilePath().toStdString() + ": " +
-                     why.toStdString());
+            Tell(err, CannotCreate(request.Report->Path, why));
             return 1;
         }
     }
-    if (!out.Write(FormatCalculation(result, request.Format)) || !out.Flush()) {
+    if (!out.Write(FormatCalculation(result, request.Format)) || !out.Finish()) {
         Tell(err, "cannot write the result");
         return 1;
     }
@@ -65,7 +69,7 @@ int RunMethodSingle(const CliRequest& request, TextSink& out, TextSink& err) {
         Tell(err, NoAnswerText(result));
         return 1;
     }
-    if (!out.Write(FormatMethodResult(result, request.Format)) || !out.Flush()) {
+    if (!out.Write(FormatMethodResult(result, request.Format)) || !out.Finish()) {
         Tell(err, "cannot write the result");
         return 1;
     }
@@ -90,6 +94,16 @@ int RunBatchFile(const CliRequest& request, TextSink& out, TextSink& err) {
     return RunBatch(source, out, err, request.Inputs, request.Method);
 }
 
+int RunRequest(const CliRequest& request, TextSink& out, TextSink& err) {
+    if (request.Sweep)
+        return RunSweep(*request.Sweep, request.Inputs, request.Method, out, err);
+    if (request.BatchPath)
+        return RunBatchFile(request, out, err);
+    if (!request.Method.IsPlainProgram())
+        return RunMethodSingle(request, out, err);
+    return RunSingle(request, out, err);
+}
+
 } // namespace
 
 int RunCli(const QStringList& arguments, TextSink& out, TextSink& err) {
@@ -97,21 +111,25 @@ int RunCli(const QStringList& arguments, TextSink& out, TextSink& err) {
     switch (command.What) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
-        return out.Write(command.Text) && out.Flush() ? 0 : 1;
+        return out.Write(command.Text) && out.Finish() ? 0 : 1;
     case CommandLine::Action::Fail:
         err.Write(command.Text);
         return 2;
     case CommandLine::Action::Run:
         break;
     }
-    if (command.Request.Sweep)
-        return RunSweep(
-            *command.Request.Sweep, command.Request.Inputs, command.Request.Method, out, err);
-    if (command.Request.BatchPath)
-        return RunBatchFile(command.Request, out, err);
-    if (!command.Request.Method.IsPlainProgram())
-        return RunMethodSingle(command.Request, out, err);
-    return RunSingle(command.Request, out, err);
+    const CliRequest& request = command.Request;
+    if (!request.OutputPath)
+        return RunRequest(request, out, err);
+    WholeFileSink file(*request.OutputPath);
+    if (!file.Open()) {
+        Tell(err, CannotCreate(*request.OutputPath, file.ErrorString()));
+        return 1;
+    }
+    const int status = RunRequest(request, file, err);
+    if (!file.ErrorString().isEmpty())
+        Tell(err, CannotCreate(*request.OutputPath, file.ErrorString()));
+    return status;
 }
 
 } // namespace tallymere::cli

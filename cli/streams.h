@@ -23,6 +23,10 @@ class TextSink {
     // False once writing has failed (a full disk, a closed pipe).
     virtual bool Write(std::string_view text) = 0;
     virtual bool Flush() { return true; }
+    // The run's output is whole: flushes it, and a file written whole is put
+    // in place. A run that fails never calls it, so such a file is left as
+    // it was. False when that failed.
+    virtual bool Finish() { return Flush(); }
 };
 
 // Reads an open device (a file, or standard input opened as a QFile) in large blocks.

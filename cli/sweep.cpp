@@ -184,7 +184,7 @@ int RunSweep(const SweepSpec& sweep,
             buffer.clear();
         }
     }
-    if (!written || !out.Write(buffer) || !out.Flush()) {
+    if (!written || !out.Write(buffer) || !out.Finish()) {
         err.Write(std::string(kProgramName) + ": cannot write the results\n");
         return 1;
     }

@@ -105,6 +105,7 @@ struct TWholeFileWriter::Impl {
     int fd = -1;                       // where the bytes go: one of the two above
     bool sync = false;                 // a file on a disk, not a stream
     bool failed = false;
+    QByteArray leftover; // see LeftoverName()
     QByteArray buffer;
     QString error;
 
@@ -155,7 +156,29 @@ struct TWholeFileWriter::Impl {
         }
         fd = saveFile->handle();
         sync = true;
+        leftover = NamedTemporaryFile();
         return true;
+    }
+
+    // The name under which the open temporary file stands in its folder, if
+    // it has one and is not the target itself (QSaveFile's direct write).
+    QByteArray NamedTemporaryFile() const {
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        QByteArray name(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(link.constData(), name.data(), std::size_t(name.size()));
+        if (n <= 0 || n >= name.size())
+            return {};
+        name.truncate(n);
+        if (name.endsWith(" (deleted)"))
+            return {}; // made without a name
+        struct stat open {}, named {}, target {};
+        if (::fstat(fd, &open) != 0 || ::stat(name.constData(), &named) != 0 ||
+            open.st_dev != named.st_dev || open.st_ino != named.st_ino)
+            return {};
+        if (::stat(QFile::encodeName(path).constData(), &target) == 0 &&
+            target.st_dev == open.st_dev && target.st_ino == open.st_ino)
+            return {}; // written in place
+        return name;
     }
 
     // The bytes go to the descriptor directly: QFileDevice's own buffer
@@ -195,6 +218,7 @@ struct TWholeFileWriter::Impl {
             Abort();
             return false;
         }
+        leftover.clear();
         if (saveFile) {
             const bool committed = saveFile->commit();
             if (!committed)
@@ -211,6 +235,7 @@ struct TWholeFileWriter::Impl {
 
     void Abort() {
         buffer.clear();
+        leftover.clear();
         if (saveFile) {
             saveFile->cancelWriting();
             saveFile.reset();
@@ -247,6 +272,10 @@ void TWholeFileWriter::Abort() {
 
 QString TWholeFileWriter::ErrorString() const {
     return d->error;
+}
+
+QByteArray TWholeFileWriter::LeftoverName() const {
+    return d->leftover;
 }
 
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error) {

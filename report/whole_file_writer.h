@@ -1,6 +1,7 @@
 // Writing a file the user named so that a failure never loses the earlier file and is never hidden.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -40,6 +41,12 @@ class TWholeFileWriter {
 
     // Why the last failing call failed; empty while nothing failed.
     QString ErrorString() const;
+
+    // While open, the name of the temporary file that a process killed
+    // before Commit would leave behind, as the native bytes to unlink. Empty
+    // when there is none: the temporary file has no name (Linux makes it so
+    // where the file system can) or the target is written in place.
+    QByteArray LeftoverName() const;
 
   private:
     struct Impl;

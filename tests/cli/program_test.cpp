@@ -111,6 +111,7 @@ TEST(Program, VersionAndHelp) {
     const Outcome help = Start({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--batch <file>"), std::string::npos);
+    EXPECT_NE(help.out.find("--output <file>"), std::string::npos);
 }
 
 // The built program with the standard method: the figures other tools give, and a sweep of

@@ -1,0 +1,291 @@
+// --output of the built program: the same bytes as standard output, and an earlier file that a
+// failed, limited or interrupted run leaves as it was.
+#include "failing_targets.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome Start(const QStringList& arguments,
+          const QByteArray& input = {},
+          const std::function<void()>& setUp = {}) {
+    QProcess process;
+    if (setUp)
+        process.setChildProcessModifier(setUp);
+    process.start(QStringLiteral(TALLYMERE_CLI_PATH), arguments);
+    EXPECT_TRUE(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(),
+            process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+std::vector<std::string> Entries(const QString& folder) {
+    std::vector<std::string> names;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+// A batch of n records, several of which fail, so that the rows run past any write buffer.
+QByteArray ManyRecords(int n) {
+    QByteArray text = "tolerance,population\n";
+    for (int i = 0; i < n; ++i)
+        text += QByteArray::number(0.01 + (i % 500) * 0.01) + ',' +
+                (i % 97 == 0 ? QByteArray("many") : QByteArray::number(100 + i)) + '\n';
+    return text;
+}
+
+struct SameCase {
+    const char* name;
+    QStringList arguments;
+    QByteArray input;
+};
+
+void PrintTo(const SameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SameBytesTest : public ::testing::TestWithParam<SameCase> {};
+
+// The file gets exactly what standard output would have, with the same status and messages;
+// "-" names standard output itself.
+TEST_P(SameBytesTest, AsStandardOutput) {
+    const SameCase& c = GetParam();
+    const Outcome plain = Start(c.arguments, c.input);
+    ASSERT_FALSE(plain.out.empty());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("out put.csv"));
+    WriteBytes(path, QByteArray(200000, 'e'));
+    const Outcome filed = Start(c.arguments + QStringList{"--output", path}, c.input);
+    EXPECT_EQ(filed.status, plain.status);
+    EXPECT_EQ(filed.out, "");
+    EXPECT_EQ(filed.err, plain.err);
+    EXPECT_EQ(ReadBytes(path).toStdString(), plain.out);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out put.csv"});
+
+    const Outcome dashed = Start(c.arguments + QStringList{"--output", "-"}, c.input);
+    EXPECT_EQ(dashed.status, plain.status);
+    EXPECT_EQ(dashed.out, plain.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs,
+    SameBytesTest,
+    ::testing::Values(
+        SameCase{"single", {}, {}},
+        SameCase{"json", {"--format", "json", "--analysis", "mean-difference"}, {}},
+        SameCase{"warning", {"--analysis", "proportion-difference", "--tolerance", "0.5"}, {}},
+        SameCase{"standard", {"--method", "standard", "--analysis", "proportion-difference"}, {}},
+        SameCase{"solve", {"--solve", "tolerance", "--sample-size", "300"}, {}},
+        SameCase{"batch_with_failed_records", {"--batch", "-"}, ManyRecords(3000)},
+        SameCase{"sweep", {"--sweep", "population=10:100000:10"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct KeptCase {
+    const char* name;
+    QStringList arguments;
+    QByteArray input;
+    int status;
+    std::string err; // how the message ends
+    bool limited;    // under a 4 KiB file-size limit
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeptTest : public ::testing::TestWithParam<KeptCase> {};
+
+// A run that computes nothing whole, or whose file cannot be written, leaves the earlier file
+// byte for byte and nothing beside it.
+TEST_P(KeptTest, EarlierFileStays) {
+    const KeptCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("results.csv"));
+    const QByteArray earlier = "earlier results\n";
+    WriteBytes(path, earlier);
+
+    const Outcome r = Start(c.arguments + QStringList{"--output", path}, c.input, [&c] {
+        if (c.limited) {
+            // The program itself must turn the signal into a failed write.
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.ends_with(c.err)) << r.err;
+    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"results.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs,
+    KeptTest,
+    ::testing::Values(
+        KeptCase{"no_answer",
+                 {"--analysis", "proportion-difference", "--solve", "power", "--sample-size", "1",
+                  "--tolerance", "0.5"},
+                 {},
+                 1,
+                 "Tolerance value exceeds proportion value.\n",
+                 false},
+        KeptCase{"bad_header",
+                 {"--batch", "-"},
+                 "tolerance,colour\n0.1,red\n",
+                 2,
+                 "\n",
+                 false},
+        KeptCase{"unreadable_batch",
+                 {"--batch", "/nonexistent/batch.csv"},
+                 {},
+                 2,
+                 "No such file or directory\n",
+                 false},
+        KeptCase{"file_size_limit",
+                 {"--batch", "-"},
+                 ManyRecords(2000),
+                 1,
+                 ": File too large\n",
+                 true},
+        KeptCase{"sweep_past_file_size_limit",
+                 {"--sweep", "population=10:100000:10"},
+                 {},
+                 1,
+                 ": File too large\n",
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Killed while it waits for more records, a batch that has already computed rows leaves the
+// earlier file whole and no temporary file, and ends with the signal's own status; also where
+// the temporary file must have a name, which the program then removes.
+class InterruptTest : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(InterruptTest, EarlierFileStays) {
+    const auto [signal, named] = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("records"));
+    const QString path = dir.filePath(QStringLiteral("results.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray earlier = "earlier results\n";
+    WriteBytes(path, earlier);
+    const std::vector<std::string> before = Entries(dir.path());
+
+    QProcess process;
+    if (named)
+        process.setChildProcessModifier([] {
+            if (!RefuseNamelessFiles())
+                ::_exit(77);
+        });
+    process.start(QStringLiteral(TALLYMERE_CLI_PATH),
+                  {QStringLiteral("--batch"), fifo, QStringLiteral("--output"), path});
+    ASSERT_TRUE(process.waitForStarted());
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // Far more than a pipe holds: once written, most of it was read and its rows written out.
+    const QByteArray records = ManyRecords(40000);
+    for (qsizetype done = 0; done < records.size();) {
+        const ssize_t n =
+            ::write(fd, records.constData() + done, std::size_t(records.size() - done));
+        ASSERT_GT(n, 0);
+        done += n;
+    }
+    if (named) {
+        EXPECT_EQ(Entries(dir.path()).size(), before.size() + 1) << "a named temporary file";
+    }
+    ::kill(pid_t(process.processId()), signal);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ::close(fd);
+
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(process.exitCode(), signal);
+    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(Entries(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals,
+                         InterruptTest,
+                         ::testing::Combine(::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(strsignal(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) ? "_named" : "_nameless");
+                         });
+
+// Where the temporary file has a name, a finished run leaves only the file itself.
+TEST(Output, NamedTemporaryFileBecomesTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("results.csv"));
+    WriteBytes(path, "earlier results\n");
+    const Outcome r = Start({"--sweep", "population=10:1000:10", "--output", path}, {}, [] {
+        if (!RefuseNamelessFiles())
+            ::_exit(77);
+    });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(path).toStdString(), Start({"--sweep", "population=10:1000:10"}).out);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"results.csv"});
+}
+
+TEST(Output, NeedsAName) {
+    const Outcome r = Start({"--output", ""});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tallymere-cli: --output needs the name of the file to write\n");
+}
+
+TEST(Output, FolderThatDoesNotExist) {
+    const Outcome r = Start({"--output", "/nonexistent/folder/results.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with(
+        "tallymere-cli: Cannot create file /nonexistent/folder/results.csv: "))
+        << r.err;
+}
+
+} // namespace
