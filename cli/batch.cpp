@@ -122,6 +122,10 @@ class Batch {
                     known += known.empty() ? "" : ", ";
                     known.append(InputName(each));
                 }
+                for (const MethodInputId each : AllMethodInputs()) {
+                    known += ", ";
+                    known.append(MethodInputName(each));
+                }
                 Tell("unknown column '" + name + "' in the batch header (known: " + known + ")");
                 return 2;
             }

@@ -51,22 +51,6 @@ const MethodInputDef& Def(MethodInputId id) {
     return kMethodInputs[static_cast<int>(id)];
 }
 
-// Decimal digits with an optional plus sign and spaces around; saturates far above any range.
-std::optional<std::int64_t> ParseCount(std::string_view text) {
-    text = TrimSpaces(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = std::min<std::int64_t>(value * 10 + (c - '0'), INT64_C(1) << 40);
-    }
-    return value;
-}
-
 bool IsComparison(TAnalysisType type) {
     return type == atMeanDifference || type == atProportionDifference;
 }
@@ -137,9 +121,13 @@ ConvertMethodInput(MethodInputId id, std::string_view text, MethodChoice& choice
             return Failure(text, "is not a question", "tolerance or power");
         return std::nullopt;
     case MethodInputId::SampleSize: {
-        const std::optional<std::int64_t> value = ParseCount(text);
+        // The grammar of --population and of the window's whole-number fields.
+        bool beyondRange = false;
+        const std::optional<std::int32_t> value = ParseInteger(text, &beyondRange);
         if (!value)
-            return Failure(text, "is not a whole number", "1 to 1000000000");
+            return Failure(text,
+                           beyondRange ? "is out of range" : "is not a whole number",
+                           "1 to 1000000000");
         if (*value < 1 || *value > kSampleSizeMax)
             return Failure(text, "is out of range", "1 to 1000000000");
         choice.SampleSize = *value;

@@ -6,7 +6,6 @@
 #include "widgets/decimal_separator.h"
 #include "widgets/spin_button.h"
 #include "widgets/typed_key.h"
-#include "widgets/whole_number.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -50,7 +49,11 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QLineEdit(parent), button_(new TSpinButt
 }
 
 std::int32_t TSpinEdit::Value() const {
-    return ParseWholeNumber(text()).value_or(minValue_);
+    // The same grammar as everywhere a whole number is read; a character
+    // beyond Latin-1 becomes '?', which is no digit either.
+    const QByteArray latin1 = text().toLatin1();
+    return ParseInteger(std::string_view(latin1.constData(), std::size_t(latin1.size())))
+        .value_or(minValue_);
 }
 
 std::int32_t TSpinEdit::CheckValue(std::int64_t value) const {

@@ -244,6 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused("size_zero",
                 {"--solve", "tolerance", "--sample-size", "0"},
                 "--sample-size '0' is out of range (1 to 1000000000)"),
+        // The grammar of --population: leading blanks and hexadecimal, nothing after the digits.
+        Refused("size_with_blanks",
+                {"--solve", "tolerance", "--sample-size", " 300 "},
+                "--sample-size ' 300 ' is not a whole number (1 to 1000000000)"),
+        Refused("size_beyond_32_bits",
+                {"--solve", "tolerance", "--sample-size", "4294967596"},
+                "--sample-size '4294967596' is out of range (1 to 1000000000)"),
         Refused("power_single",
                 {"--solve", "power", "--sample-size", "100"},
                 "--solve power applies only to mean-difference and proportion-difference"),

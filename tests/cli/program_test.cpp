@@ -160,7 +160,8 @@ const QByteArray kLongLines = QByteArray(1 << 19, 'y') + "\n" + QByteArray(1 << 
 const std::string kNulCell("12.\0x", 5);
 const std::string kKnown = "(known: analysis, alpha, beta, tolerance, mean, sd, proportion, "
                            "population, response, small-sample, small-population, non-response, "
-                           "extreme-proportions, one-tailed)";
+                           "extreme-proportions, one-tailed, method, ratio, "
+                           "continuity-correction, solve, sample-size)";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
