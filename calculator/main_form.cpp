@@ -1,6 +1,8 @@
 // TMainForm: building the window, its looks, and wiring every handler.
 #include "calculator/main_form.h"
 
+#include "calculator/jpeg_picture.h"
+
 #include "engine/engine_error.h"
 #include "engine/precision.h"
 
@@ -17,12 +19,12 @@
 #include "widgets/spin_edit.h"
 #include "widgets/stepping.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 
@@ -31,29 +33,23 @@ using tallymere::TSpinButton;
 
 namespace {
 
-// Fixing the format spares loading every image plugin to guess it, which
-// would cost the start-up more than the decoding itself. A picture that
-// cannot be read gives a null image.
-QImage ReadJpeg(const QString& path) {
-    QImageReader reader(path, "jpeg");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
 // A screen that scales by more than 1 gets the picture drawn at twice the
 // size ("name@2x.jpg"), shown at the designed size with every pixel of its
 // own; only one of the two files is read. Without a 2x picture the 1x one
 // is enlarged.
-QPixmap LoadPicture(const QString& dir, const QString& name, qreal devicePixelRatio) {
+QPixmap LoadPicture(TJpegPictureReader& reader,
+                    const QString& dir,
+                    const QString& name,
+                    qreal devicePixelRatio) {
     const QString sharpPath = dir + name + QStringLiteral("@2x.jpg");
     if (devicePixelRatio > 1 && QFileInfo::exists(sharpPath)) {
-        QImage sharp = ReadJpeg(sharpPath);
+        QImage sharp = reader.Read(sharpPath);
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2);
             return QPixmap::fromImage(std::move(sharp));
         }
     }
-    return QPixmap::fromImage(ReadJpeg(dir + name + QStringLiteral(".jpg")));
+    return QPixmap::fromImage(reader.Read(dir + name + QStringLiteral(".jpg")));
 }
 
 } // namespace
@@ -86,7 +82,16 @@ TMainForm::TMainForm(TDialogs& dialogs, QString programDir, QWidget* parent)
     if (!m_programDir.endsWith(QLatin1Char('/')))
         m_programDir += QLatin1Char('/');
     SetUpWindow();
-    ui->setupUi(this);
+    {
+        // The example box's text document takes the application's font when
+        // it is made and lays out its empty page at once: with the desktop's
+        // font that loads a face the window never shows. The window's own
+        // font stands in while the controls are made.
+        const QFont desktopFont = QApplication::font();
+        QApplication::setFont(font());
+        ui->setupUi(this);
+        QApplication::setFont(desktopFont);
+    }
     SetUpLooks();
 
     m_meansOrProportions = new QButtonGroup(this);
@@ -146,8 +151,9 @@ void TMainForm::SetUpLooks() {
     // A picture that cannot be read leaves its box empty; the calculator works on.
     // The highest scale of the screens, as the window is not on one yet.
     const qreal scale = devicePixelRatioF();
-    ui->Image1->setPixmap(LoadPicture(m_programDir, QStringLiteral("banner"), scale));
-    ui->Image2->setPixmap(LoadPicture(m_programDir, QStringLiteral("result"), scale));
+    TJpegPictureReader reader;
+    ui->Image1->setPixmap(LoadPicture(reader, m_programDir, QStringLiteral("banner"), scale));
+    ui->Image2->setPixmap(LoadPicture(reader, m_programDir, QStringLiteral("result"), scale));
 
     for (QWidget* hidden : {static_cast<QWidget*>(ui->lblVar),
                             static_cast<QWidget*>(ui->lblConf),
