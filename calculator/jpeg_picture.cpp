@@ -31,7 +31,7 @@ struct TJpegPictureReader::Impl {
     QImageIOPlugin* plugin = nullptr;
 };
 
-TJpegPictureReader::TJpegPictureReader() : d(new Impl) {
+TJpegPictureReader::TJpegPictureReader() : d(std::make_unique<Impl>()) {
     const QString path = JpegPluginPath();
     if (path.isEmpty())
         return;
@@ -44,20 +44,18 @@ TJpegPictureReader::TJpegPictureReader() : d(new Impl) {
 TJpegPictureReader::~TJpegPictureReader() {
     if (d->plugin)
         d->loader.unload();
-    delete d;
 }
 
 QImage TJpegPictureReader::Read(const QString& path) {
-    QImage image;
     if (d->plugin) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return image;
+            return {};
         const std::unique_ptr<QImageIOHandler> handler(d->plugin->create(&file, "jpeg"));
-        if (handler && !handler->read(&image))
-            image = QImage();
-        if (handler)
-            return image;
+        if (handler) {
+            QImage image;
+            return handler->read(&image) ? image : QImage();
+        }
     }
     // Fixing the format spares loading every image plugin to guess it.
     QImageReader reader(path, "jpeg");

@@ -4,26 +4,28 @@
 #include <QImage>
 #include <QString>
 
-// The picture in the JPEG file at path; a null image when it cannot be read.
+#include <memory>
+
+// Decodes JPEG files through Qt's JPEG plugin while it lives.
 //
-// Qt's JPEG plugin and the JPEG library stay loaded for the rest of the
-// program once an image reader has used them, half a megabyte that the
-// window needs only while it is built. So the plugin is loaded here by
-// itself and unloaded when both pictures are decoded (see
-// TJpegPictureReader); where it cannot be found that way, an ordinary image
-// reader does the work.
+// Once an image reader has used the plugin, Qt keeps it and the JPEG library
+// mapped for the rest of the program: half a megabyte that the window needs
+// only while it is built. So the plugin is loaded here on its own and
+// unloaded with this reader. Where it is not found in the library paths, an
+// ordinary image reader does the work.
 class TJpegPictureReader {
   public:
     TJpegPictureReader();
-    // Unloads the plugin, and the JPEG library with it unless another part of
-    // the program still uses them.
+    // Unloads the plugin, and the JPEG library with it, unless another part
+    // of the program still uses them.
     ~TJpegPictureReader();
     TJpegPictureReader(const TJpegPictureReader&) = delete;
     TJpegPictureReader& operator=(const TJpegPictureReader&) = delete;
 
+    // The picture in the file at path; a null image when it cannot be read.
     QImage Read(const QString& path);
 
   private:
     struct Impl;
-    Impl* d;
+    std::unique_ptr<Impl> d;
 };
