@@ -125,9 +125,8 @@ ConvertMethodInput(MethodInputId id, std::string_view text, MethodChoice& choice
         bool beyondRange = false;
         const std::optional<std::int32_t> value = ParseInteger(text, &beyondRange);
         if (!value)
-            return Failure(text,
-                           beyondRange ? "is out of range" : "is not a whole number",
-                           "1 to 1000000000");
+            return Failure(
+                text, beyondRange ? "is out of range" : "is not a whole number", "1 to 1000000000");
         if (*value < 1 || *value > kSampleSizeMax)
             return Failure(text, "is out of range", "1 to 1000000000");
         choice.SampleSize = *value;

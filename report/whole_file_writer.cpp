@@ -171,7 +171,8 @@ struct TWholeFileWriter::Impl {
         name.truncate(n);
         if (name.endsWith(" (deleted)"))
             return {}; // made without a name
-        struct stat open {}, named {}, target {};
+        struct stat open {
+        }, named{}, target{};
         if (::fstat(fd, &open) != 0 || ::stat(name.constData(), &named) != 0 ||
             open.st_dev != named.st_dev || open.st_ino != named.st_ino)
             return {};

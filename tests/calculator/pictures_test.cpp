@@ -58,8 +58,8 @@ void PicturesTest::jpegCodeLetGo() {
     TMainForm form(dialogs, kResources);
     QCOMPARE(MappedFiles(QStringLiteral("jpeg")), QStringList());
 
-    for (const auto& [label, file] : {std::pair{"Image1", "banner.jpg"},
-                                      std::pair{"Image2", "result.jpg"}}) {
+    for (const auto& [label, file] :
+         {std::pair{"Image1", "banner.jpg"}, std::pair{"Image2", "result.jpg"}}) {
         const QPixmap shown = form.findChild<QLabel*>(QLatin1String(label))->pixmap();
         QVERIFY(!shown.isNull());
         QCOMPARE(Rgb(shown.toImage()),
@@ -103,7 +103,8 @@ void PicturesTest::unreadablePictures() {
     TMainForm form(dialogs, dir.path());
     for (const char* label : {"Image1", "Image2"})
         QVERIFY2(form.findChild<QLabel*>(QLatin1String(label))->pixmap().isNull(), label);
-    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblSampleSize"))->text(), QStringLiteral("116"));
+    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblSampleSize"))->text(),
+             QStringLiteral("116"));
 }
 
 QTEST_MAIN(PicturesTest)

@@ -2,6 +2,7 @@
 // refusals, rows.
 #include "cli/batch.h"
 #include "cli/run.h"
+#include "cli_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,41 +16,7 @@ using namespace tallymere::cli;
 
 namespace {
 
-struct Invocation {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Invocation Invoke(std::vector<const char*> args) {
-    QStringList arguments{QStringLiteral("tallymere-cli")};
-    for (const char* a : args)
-        arguments << QString::fromUtf8(a);
-    StringSink out, err;
-    const int status = RunCli(arguments, out, err);
-    return {status, out.Text(), err.Text()};
-}
-
-struct MethodCase {
-    const char* name;
-    std::vector<const char*> args;
-    int status;
-    std::string out;
-    std::string err;
-};
-
-void PrintTo(const MethodCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class MethodRunTest : public ::testing::TestWithParam<MethodCase> {};
-
-TEST_P(MethodRunTest, StatusAndOutput) {
-    const Invocation r = Invoke(GetParam().args);
-    EXPECT_EQ(r.status, GetParam().status);
-    EXPECT_EQ(r.out, GetParam().out);
-    EXPECT_EQ(r.err, GetParam().err);
-}
+using MethodCase = RunCase;
 
 // Appends the arguments of the figures other planning tools give: standard method, alpha
 // 0.05 two-tailed, power 0.8, no correction.
@@ -72,7 +39,7 @@ std::vector<const char*> Plus(std::vector<const char*> a, std::vector<const char
 
 INSTANTIATE_TEST_SUITE_P(
     Figures,
-    MethodRunTest,
+    RunTest,
     ::testing::Values(
         MethodCase{"proportion", Standard(kProportion), 0, "385\n", ""},
         MethodCase{
@@ -207,7 +174,7 @@ MethodCase Refused(const char* name, std::vector<const char*> args, const std::s
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals,
-    MethodRunTest,
+    RunTest,
     ::testing::Values(
         Refused("method_unknown",
                 {"--method", "exact"},
@@ -307,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Sweeps,
-    MethodRunTest,
+    RunTest,
     ::testing::Values(
         // The last tolerance takes the second proportion to 1: no number, and why.
         MethodCase{

@@ -1,5 +1,6 @@
 // --output of the built program: the same bytes as standard output, and an earlier file that a
 // failed, limited or interrupted run leaves as it was.
+#include "cli_runs.h"
 #include "failing_targets.h"
 
 #include <QByteArray>
@@ -24,40 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome Start(const QStringList& arguments,
-          const QByteArray& input = {},
-          const std::function<void()>& setUp = {}) {
-    QProcess process;
-    if (setUp)
-        process.setChildProcessModifier(setUp);
-    process.start(QStringLiteral(TALLYMERE_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(),
-            process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 std::vector<std::string> Entries(const QString& folder) {
     std::vector<std::string> names;
@@ -92,21 +59,21 @@ class SameBytesTest : public ::testing::TestWithParam<SameCase> {};
 // "-" names standard output itself.
 TEST_P(SameBytesTest, AsStandardOutput) {
     const SameCase& c = GetParam();
-    const Outcome plain = Start(c.arguments, c.input);
+    const Invocation plain = RunProgram(c.arguments, c.input);
     ASSERT_FALSE(plain.out.empty());
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("out put.csv"));
     WriteBytes(path, QByteArray(200000, 'e'));
-    const Outcome filed = Start(c.arguments + QStringList{"--output", path}, c.input);
+    const Invocation filed = RunProgram(c.arguments + QStringList{"--output", path}, c.input);
     EXPECT_EQ(filed.status, plain.status);
     EXPECT_EQ(filed.out, "");
     EXPECT_EQ(filed.err, plain.err);
     EXPECT_EQ(ReadBytes(path).toStdString(), plain.out);
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out put.csv"});
 
-    const Outcome dashed = Start(c.arguments + QStringList{"--output", "-"}, c.input);
+    const Invocation dashed = RunProgram(c.arguments + QStringList{"--output", "-"}, c.input);
     EXPECT_EQ(dashed.status, plain.status);
     EXPECT_EQ(dashed.out, plain.out);
 }
@@ -149,7 +116,7 @@ TEST_P(KeptTest, EarlierFileStays) {
     const QByteArray earlier = "earlier results\n";
     WriteBytes(path, earlier);
 
-    const Outcome r = Start(c.arguments + QStringList{"--output", path}, c.input, [&c] {
+    const Invocation r = RunProgram(c.arguments + QStringList{"--output", path}, c.input, [&c] {
         if (c.limited) {
             // The program itself must turn the signal into a failed write.
             std::signal(SIGXFSZ, SIG_DFL);
@@ -169,30 +136,27 @@ INSTANTIATE_TEST_SUITE_P(
     KeptTest,
     ::testing::Values(
         KeptCase{"no_answer",
-                 {"--analysis", "proportion-difference", "--solve", "power", "--sample-size", "1",
-                  "--tolerance", "0.5"},
+                 {"--analysis",
+                  "proportion-difference",
+                  "--solve",
+                  "power",
+                  "--sample-size",
+                  "1",
+                  "--tolerance",
+                  "0.5"},
                  {},
                  1,
                  "Tolerance value exceeds proportion value.\n",
                  false},
-        KeptCase{"bad_header",
-                 {"--batch", "-"},
-                 "tolerance,colour\n0.1,red\n",
-                 2,
-                 "\n",
-                 false},
+        KeptCase{"bad_header", {"--batch", "-"}, "tolerance,colour\n0.1,red\n", 2, "\n", false},
         KeptCase{"unreadable_batch",
                  {"--batch", "/nonexistent/batch.csv"},
                  {},
                  2,
                  "No such file or directory\n",
                  false},
-        KeptCase{"file_size_limit",
-                 {"--batch", "-"},
-                 ManyRecords(2000),
-                 1,
-                 ": File too large\n",
-                 true},
+        KeptCase{
+            "file_size_limit", {"--batch", "-"}, ManyRecords(2000), 1, ": File too large\n", true},
         KeptCase{"sweep_past_file_size_limit",
                  {"--sweep", "population=10:100000:10"},
                  {},
@@ -264,27 +228,27 @@ TEST(Output, NamedTemporaryFileBecomesTheFile) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("results.csv"));
     WriteBytes(path, "earlier results\n");
-    const Outcome r = Start({"--sweep", "population=10:1000:10", "--output", path}, {}, [] {
+    const Invocation r = RunProgram({"--sweep", "population=10:1000:10", "--output", path}, {}, [] {
         if (!RefuseNamelessFiles())
             ::_exit(77);
     });
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(path).toStdString(), Start({"--sweep", "population=10:1000:10"}).out);
+    EXPECT_EQ(ReadBytes(path).toStdString(), RunProgram({"--sweep", "population=10:1000:10"}).out);
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"results.csv"});
 }
 
 TEST(Output, NeedsAName) {
-    const Outcome r = Start({"--output", ""});
+    const Invocation r = RunProgram({"--output", ""});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "tallymere-cli: --output needs the name of the file to write\n");
 }
 
 TEST(Output, FolderThatDoesNotExist) {
-    const Outcome r = Start({"--output", "/nonexistent/folder/results.csv"});
+    const Invocation r = RunProgram({"--output", "/nonexistent/folder/results.csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.err.starts_with(
-        "tallymere-cli: Cannot create file /nonexistent/folder/results.csv: "))
+    EXPECT_TRUE(
+        r.err.starts_with("tallymere-cli: Cannot create file /nonexistent/folder/results.csv: "))
         << r.err;
 }
 

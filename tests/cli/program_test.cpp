@@ -1,4 +1,6 @@
 // The built tallymere-cli itself: arguments, standard streams, files and exit status.
+#include "cli_runs.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -15,50 +17,31 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome Start(const QStringList& arguments, const QByteArray& input = {}) {
-    QProcess process;
-    process.start(QStringLiteral(TALLYMERE_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(),
-            process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
-
 TEST(Program, DefaultsGive116) {
-    const Outcome r = Start({});
+    const Invocation r = RunProgram({});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "116\n");
     EXPECT_EQ(r.err, "");
 }
 
 TEST(Program, MessageGoesToStandardError) {
-    const Outcome r = Start({"--analysis", "proportion-difference", "--tolerance", "0.5"});
+    const Invocation r = RunProgram({"--analysis", "proportion-difference", "--tolerance", "0.5"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(r.err, "tallymere-cli: Tolerance value exceeds proportion value.\n");
 }
 
 TEST(Program, RangeErrorComputesNothing) {
-    const Outcome r = Start({"--proportion", "0.995"});
+    const Invocation r = RunProgram({"--proportion", "0.995"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tallymere-cli: --proportion '0.995' is out of range (0.01 to 0.99)\n");
 }
 
 TEST(Program, BatchFromStandardInput) {
-    const Outcome r = Start({"--batch", "-", "--non-response", "on"},
-                            "analysis,response\r\nsingle-mean,\r\n\"single-mean\",100\r\n"
-                            "single-mean,0\r\n");
+    const Invocation r = RunProgram({"--batch", "-", "--non-response", "on"},
+                                    "analysis,response\r\nsingle-mean,\r\n\"single-mean\",100\r\n"
+                                    "single-mean,0\r\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out,
               "analysis,response,sample_size,base_size,error,warning\n"
@@ -76,7 +59,7 @@ TEST(Program, BatchFromAFileWithSpacesInItsPath) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("population,one-tailed\n100,off\n10000,on\n");
     file.close();
-    const Outcome r = Start({"--batch", path});
+    const Invocation r = RunProgram({"--batch", path});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "population,one-tailed,sample_size,base_size,error,warning\n"
@@ -90,7 +73,7 @@ TEST(Program, WritesTheReport) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("my report; $(x).html"));
-    const Outcome r = Start({"--report", path, "--title", QStringLiteral("Größe € Ω")});
+    const Invocation r = RunProgram({"--report", path, "--title", QStringLiteral("Größe € Ω")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "116\n");
     EXPECT_EQ(r.err, "");
@@ -107,8 +90,8 @@ TEST(Program, WritesTheReport) {
 }
 
 TEST(Program, VersionAndHelp) {
-    EXPECT_EQ(Start({"--version"}).out, "tallymere-cli " TALLYMERE_TEST_VERSION "\n");
-    const Outcome help = Start({"--help"});
+    EXPECT_EQ(RunProgram({"--version"}).out, "tallymere-cli " TALLYMERE_TEST_VERSION "\n");
+    const Invocation help = RunProgram({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--batch <file>"), std::string::npos);
     EXPECT_NE(help.out.find("--output <file>"), std::string::npos);
@@ -119,10 +102,10 @@ TEST(Program, VersionAndHelp) {
 TEST(Program, StandardMethodAndSweep) {
     const QStringList standard = {
         "--method", "standard", "--small-population", "off", "--analysis", "proportion-difference"};
-    const Outcome sizes = Start(standard + QStringList{"--tolerance", "0.1"});
+    const Invocation sizes = RunProgram(standard + QStringList{"--tolerance", "0.1"});
     EXPECT_EQ(sizes.status, 0);
     EXPECT_EQ(sizes.out, "388 + 388 = 776\n");
-    const Outcome sweep = Start(
+    const Invocation sweep = RunProgram(
         standard +
         QStringList{"--tolerance", "0.1", "--solve", "power", "--sweep", "sample-size=48:10048:1"});
     EXPECT_EQ(sweep.status, 0);
@@ -149,7 +132,7 @@ void PrintTo(const ProgramCase& c, std::ostream* os) {
 class ProgramTest : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(ProgramTest, StatusAndStreams) {
-    const Outcome r = Start(GetParam().arguments, GetParam().input);
+    const Invocation r = RunProgram(GetParam().arguments, GetParam().input);
     EXPECT_EQ(r.status, GetParam().status);
     EXPECT_EQ(r.out, GetParam().out);
     EXPECT_EQ(r.err, GetParam().err);
@@ -257,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every option the help lists works: a flag without a value prints something else than the
 // default result (--help-all once printed 116).
 TEST(Program, HelpListsOnlyOptionsThatWork) {
-    const Outcome help = Start({"--help"});
+    const Invocation help = RunProgram({"--help"});
     ASSERT_EQ(help.status, 0);
     const QRegularExpression flag(QStringLiteral("^  (?:-\\w, )?(--[\\w-]+)( <[^>]+>)?"),
                                   QRegularExpression::MultilineOption);
@@ -267,7 +250,7 @@ TEST(Program, HelpListsOnlyOptionsThatWork) {
         if (m.hasCaptured(2))
             continue; // options with values are tried one by one elsewhere
         ++flags;
-        const Outcome r = Start({m.captured(1)});
+        const Invocation r = RunProgram({m.captured(1)});
         SCOPED_TRACE(m.captured(1).toStdString());
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out, "116\n");

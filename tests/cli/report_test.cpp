@@ -2,6 +2,7 @@
 #include "cli/command_line.h"
 #include "cli/report.h"
 #include "cli/run.h"
+#include "cli_runs.h"
 #include "failing_targets.h"
 #include "report/report_page.h"
 #include "startup_report_inputs.h"
@@ -30,33 +31,6 @@ using namespace tallymere;
 using namespace tallymere::cli;
 
 namespace {
-
-struct Invocation {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// "@" in args stands for path.
-Invocation Invoke(const std::vector<const char*>& args, const QString& path = {}) {
-    QStringList arguments{QStringLiteral("tallymere-cli")};
-    for (const char* a : args)
-        arguments << (a == std::string("@") ? path : QString::fromUtf8(a));
-    StringSink out, err;
-    const int status = RunCli(arguments, out, err);
-    return {status, out.Text(), err.Text()};
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // The message of a failed report names the file in full and says why.
 void ExpectCannotCreate(const std::string& err, const QString& target) {
@@ -537,20 +511,6 @@ TEST(Report, ReplacesAnEarlierReportWhole) {
     EXPECT_EQ(ReadBytes(path), EncodeReportPage(BuildReportPage(WindowAtStartUp())));
 }
 
-// The built program, with setUp run in its process before it starts.
-Invocation RunProgram(const QStringList& arguments, std::function<void()> setUp = {}) {
-    QProcess process;
-    if (setUp)
-        process.setChildProcessModifier(setUp);
-    process.start(QStringLiteral(TALLYMERE_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(),
-            process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
-
 QByteArray StartUpPage() {
     return EncodeReportPage(BuildReportPage(WindowAtStartUp()));
 }
@@ -594,7 +554,7 @@ TEST_P(FailedWriteTest, KeepsTheEarlierReport) {
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
                                                        QDir::System | QDir::NoDotAndDotDot);
 
-    const Invocation r = RunProgram({QStringLiteral("--report"), path}, [kind] {
+    const Invocation r = RunProgram({QStringLiteral("--report"), path}, {}, [kind] {
         if (kind == "file_size_limit") {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{1024, 1024};

@@ -2,6 +2,7 @@
 #include "cli/run.h"
 
 #include "cli/batch.h"
+#include "cli_runs.h"
 #include "engine/precision.h"
 
 #include <gtest/gtest.h>
@@ -19,35 +20,6 @@ using namespace tallymere;
 using namespace tallymere::cli;
 
 namespace {
-
-struct Invocation {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Invocation Invoke(const std::vector<const char*>& args) {
-    QStringList arguments{QStringLiteral("tallymere-cli")};
-    for (const char* a : args)
-        arguments << QString::fromUtf8(a);
-    StringSink out, err;
-    const int status = RunCli(arguments, out, err);
-    return {status, out.Text(), err.Text()};
-}
-
-struct RunCase {
-    const char* name;
-    std::vector<const char*> args;
-    int status;
-    std::string out;
-    std::string err;
-};
-
-void PrintTo(const RunCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class RunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RunTest, StatusAndOutput) {
     const Invocation r = Invoke(GetParam().args);
