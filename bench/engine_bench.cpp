@@ -1,6 +1,7 @@
 // One whole recomputation per analysis, with and without the diagnostic texts.
 #include "engine/number_text.h"
 #include "engine/sample_size.h"
+#include "startup_inputs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,24 +22,9 @@ struct FormattingListener : EngineListener {
     }
 };
 
-SampleSizeInputs Inputs(TAnalysisType type) {
-    SampleSizeInputs in;
-    in.AnalysisType = type;
-    in.Alpha = 0.05;
-    in.Beta = 0.2;
-    in.Tolerance = 0.3;
-    in.StdDev = 1.5;
-    in.Proportion = 0.5;
-    in.CorrectExtremeProportions = true;
-    in.PopulationSize = 10000;
-    in.ResponseRate = 0.7;
-    in.Ready = true;
-    return in;
-}
-
 void Compute(benchmark::State& state, bool withListener) {
     const auto type = static_cast<TAnalysisType>(state.range(0));
-    SampleSizeInputs in = Inputs(type);
+    SampleSizeInputs in = tallymere::test::StartUpInputs(type);
     const CorrectionSwitches sw{type == atSingleMean || type == atSingleProportion, true, true};
     FormattingListener listener;
     double size = 0;

@@ -222,7 +222,8 @@ int main(int argc, char* argv[]) {
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     if (trace) // on the program's own clock, to set its timings against
-        std::fprintf(stderr, "started at %.3f ms of CLOCK_MONOTONIC\n",
+        std::fprintf(stderr,
+                     "started at %.3f ms of CLOCK_MONOTONIC\n",
                      double(start.tv_sec) * 1e3 + double(start.tv_nsec) / 1e6);
     const pid_t child = fork();
     if (child < 0) {

@@ -3,6 +3,7 @@
 #include "engine/precision.h"
 #include "engine/sample_size.h"
 #include "recording_listener.h"
+#include "startup_inputs.h"
 
 #include "case_name.h"
 
@@ -51,22 +52,8 @@ class LoweredPrecision : public ::testing::Test {
     std::optional<X87ControlWordAccess> hardware_;
 };
 
-SampleSizeInputs Defaults(TAnalysisType type) {
-    SampleSizeInputs in;
-    in.AnalysisType = type;
-    in.Alpha = 0.05;
-    in.Beta = 0.2;
-    in.Tolerance = 0.3;
-    in.StdDev = 1.5;
-    in.Proportion = 0.5;
-    in.CorrectExtremeProportions = true;
-    in.PopulationSize = 10000;
-    in.ResponseRate = 70 / 100.0;
-    in.Ready = true;
-    return in;
-}
-
-constexpr CorrectionSwitches kDefaultSwitches{true, true, false};
+using tallymere::test::kStartUpSwitches;
+using tallymere::test::StartUpInputs;
 
 struct ControlCase {
     const char* name;
@@ -84,7 +71,7 @@ TEST_P(CallerControlWord, DefaultsStill116AndWordRestored) {
     double size = -1;
     RecordingListener listener;
     const auto shown =
-        DetermineSampleSize(Defaults(atSingleMean), kDefaultSwitches, size, &listener);
+        DetermineSampleSize(StartUpInputs(atSingleMean), kStartUpSwitches, size, &listener);
     const std::uint16_t after = ControlWord();
     SetControlWord(original_); // before any EXPECT: gtest formats numbers too
     EXPECT_EQ(after, lowered);
@@ -101,7 +88,7 @@ TEST_P(CallerControlWord, EveryAnalysisAsUnderTheDefaultWord) {
     for (const TAnalysisType type :
          {atSingleMean, atMeanDifference, atSingleProportion, atProportionDifference}) {
         SCOPED_TRACE(static_cast<int>(type));
-        const SampleSizeInputs in = Defaults(type);
+        const SampleSizeInputs in = StartUpInputs(type);
         const CorrectionSwitches sw{type == atSingleMean || type == atSingleProportion, true, true};
         double expectedSize = 0;
         const auto expectedShown = DetermineSampleSize(in, sw, expectedSize);
@@ -152,12 +139,12 @@ TEST_F(PrecisionRefused, WhereTheSettingDoesNotTake) {
     RecordingListener listener;
     std::string determineMessage, baseMessage;
     try {
-        DetermineSampleSize(Defaults(atSingleMean), kDefaultSwitches, size, &listener);
+        DetermineSampleSize(StartUpInputs(atSingleMean), kStartUpSwitches, size, &listener);
     } catch (const EngineError& e) {
         determineMessage = e.Message();
     }
     try {
-        BaseSampleSize(Defaults(atMeanDifference), &listener);
+        BaseSampleSize(StartUpInputs(atMeanDifference), &listener);
     } catch (const EngineError& e) {
         baseMessage = e.Message();
     }
@@ -176,7 +163,7 @@ TEST_F(PrecisionRefused, NotWhereTheUnitIsInExtendedPrecision) {
     UseAccess({ReadControlWord, WriteIgnoringPrecision});
     SetControlWord(Lowered(_FPU_EXTENDED | _FPU_RC_UP));
     double size = -1;
-    const auto shown = DetermineSampleSize(Defaults(atSingleMean), kDefaultSwitches, size);
+    const auto shown = DetermineSampleSize(StartUpInputs(atSingleMean), kStartUpSwitches, size);
     SetControlWord(original_);
     EXPECT_EQ(shown, "116");
 }

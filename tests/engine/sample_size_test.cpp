@@ -3,6 +3,7 @@
 
 #include "engine/engine_error.h"
 #include "recording_listener.h"
+#include "startup_inputs.h"
 
 #include "case_name.h"
 
@@ -16,23 +17,8 @@ namespace {
 
 using tallymere::test::PrintTo; // found with the rows, by argument lookup
 
-SampleSizeInputs Defaults() {
-    SampleSizeInputs in;
-    in.AnalysisType = atSingleMean;
-    in.Alpha = 0.05;
-    in.Beta = 0.2;
-    in.Tolerance = 0.3;
-    in.StdDev = 1.5;
-    in.Proportion = 0.5;
-    in.OneTailed = false;
-    in.CorrectExtremeProportions = true;
-    in.PopulationSize = 10000;
-    in.ResponseRate = 70 / 100.0;
-    in.Ready = true;
-    return in;
-}
-
-constexpr CorrectionSwitches kDefaultSwitches{true, true, false};
+using tallymere::test::kStartUpSwitches;
+using tallymere::test::StartUpInputs;
 
 struct DetermineCase {
     const char* name;
@@ -44,8 +30,8 @@ struct DetermineCase {
 class DetermineTest : public ::testing::TestWithParam<DetermineCase> {};
 
 TEST_P(DetermineTest, ShowsAndStores) {
-    SampleSizeInputs in = Defaults();
-    CorrectionSwitches sw = kDefaultSwitches;
+    SampleSizeInputs in = StartUpInputs();
+    CorrectionSwitches sw = kStartUpSwitches;
     GetParam().change(in, sw);
     double size = -1;
     const auto shown = DetermineSampleSize(in, sw, size);
@@ -130,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DetermineSampleSizeTest, BeyondThirtyTwoBitsTrace) {
-    SampleSizeInputs in = Defaults();
+    SampleSizeInputs in = StartUpInputs();
     in.StdDev = 2280;
     in.Tolerance = 0.1;
     SampleSizeTrace trace;
@@ -147,11 +133,11 @@ TEST(DetermineSampleSizeTest, BeyondThirtyTwoBitsTrace) {
 }
 
 TEST(DetermineSampleSizeTest, NotReadyStoresBaseSizeOnly) {
-    SampleSizeInputs in = Defaults();
+    SampleSizeInputs in = StartUpInputs();
     in.Ready = false;
     RecordingListener listener;
     double size = 0;
-    EXPECT_FALSE(DetermineSampleSize(in, kDefaultSwitches, size, &listener).has_value());
+    EXPECT_FALSE(DetermineSampleSize(in, kStartUpSwitches, size, &listener).has_value());
     EXPECT_EQ(size, 96.04);
     EXPECT_EQ(listener.diagnostics.size(), 1u);
 }
@@ -167,12 +153,12 @@ TEST(DetermineSampleSizeTest, ZeroFilledStateGivesOneWithoutMessage) {
 }
 
 TEST(DetermineSampleSizeTest, ToleranceMessageReachesListener) {
-    SampleSizeInputs in = Defaults();
+    SampleSizeInputs in = StartUpInputs();
     in.AnalysisType = atProportionDifference;
     in.Tolerance = 0.5;
     RecordingListener listener;
     double size = 0;
-    DetermineSampleSize(in, kDefaultSwitches, size, &listener);
+    DetermineSampleSize(in, kStartUpSwitches, size, &listener);
     ASSERT_EQ(listener.messages.size(), 1u);
     EXPECT_EQ(listener.messages[0], "Tolerance value exceeds proportion value.");
 }
@@ -187,8 +173,8 @@ struct FailureCase {
 class DetermineFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DetermineFailureTest, StopsAtFailingCorrection) {
-    SampleSizeInputs in = Defaults();
-    CorrectionSwitches sw = kDefaultSwitches;
+    SampleSizeInputs in = StartUpInputs();
+    CorrectionSwitches sw = kStartUpSwitches;
     GetParam().change(in, sw);
     double size = -1;
     try {
