@@ -17,14 +17,6 @@ namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 16;
 
-// A header cell names its column; blanks around the name are allowed.
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 class Batch {
   public:
     Batch(ByteSource& input,
@@ -113,7 +105,8 @@ class Batch {
         }
         std::bitset<kInputCount + kMethodInputCount> seen;
         for (std::size_t i = 0; i < record_.Count; ++i) {
-            const std::string name(TrimBlanks(record_.Fields[i]));
+            // A header cell names its column; spaces and tabs around the name are allowed.
+            const std::string name(TrimSpaces(record_.Fields[i], " \t"));
             const std::optional<InputId> id = FindInput(name);
             const std::optional<MethodInputId> methodId = FindMethodInput(name);
             if (!id && !methodId) {

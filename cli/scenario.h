@@ -96,8 +96,8 @@ struct EngineCall {
 };
 EngineCall ToEngineCall(const Scenario& scenario);
 
-// The text without the blanks around it.
-std::string_view TrimSpaces(std::string_view text);
+// The text without the blanks around it; blanks are spaces unless given.
+std::string_view TrimSpaces(std::string_view text, std::string_view blanks = " ");
 
 // "'text' what (range)": the message for a value that is refused; range may be empty.
 std::string Failure(std::string_view text, std::string_view what, std::string_view range);

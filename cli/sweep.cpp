@@ -2,9 +2,9 @@
 #include "cli/sweep.h"
 
 #include "cli/csv.h"
+#include "cli/messages.h"
 #include "cli/method_result.h"
 #include "cli/output.h"
-#include "cli/program_name.h"
 #include "engine/engine_error.h"
 #include "engine/number_text.h"
 
@@ -185,7 +185,7 @@ int RunSweep(const SweepSpec& sweep,
         }
     }
     if (!written || !out.Write(buffer) || !out.Finish()) {
-        err.Write(std::string(kProgramName) + ": cannot write the results\n");
+        err.Write(MessageLine("cannot write the results"));
         return 1;
     }
     return 0;
