@@ -199,16 +199,22 @@ double StandardPower(const SampleSizeInputs& in,
             return 1.0; // no spread: any difference is seen
         return NormalCdf(d * std::sqrt(n1 / (1 + 1 / k)) / in.StdDev - zA);
     }
+    double root = std::sqrt(n1);
     if (options.ContinuityCorrection) {
+        // The corrected test sees d - half d / n1 in groups of n1: the root of the base size
+        // (n1 - half) / sqrt(n1), which goes on below 0 where no base size is that small,
+        // so that the power keeps falling with n1 instead of stopping at its value for 0.
         const double half = (1 + k) / (2 * k * d);
-        n1 = n1 > half ? (n1 - half) * (n1 - half) / n1 : 0.0;
+        if (n1 == 0)
+            return 0.0;
+        root = (n1 - half) / root;
     }
     const double p1 = in.Proportion;
     const double p2 = detail::SecondProportion(p1, d);
     const double pbar = (p1 + k * p2) / (1 + k);
     const double null = zA * std::sqrt((1 + 1 / k) * pbar * (1 - pbar));
     const double alternative = std::sqrt(p1 * (1 - p1) + p2 * (1 - p2) / k);
-    return NormalCdf((d * std::sqrt(n1) - null) / alternative);
+    return NormalCdf((d * root - null) / alternative);
 }
 
 // ---- the program's method ----

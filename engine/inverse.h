@@ -43,7 +43,8 @@ std::optional<double> SolveTolerance(SizeMethod method,
 // sampleSize, with the switched-on corrections undone:
 //   standard  per group n r for non-response, then c (N - 1) / (N - c) for the population
 //             (without bound once c reaches N: power 1), then the continuity correction
-//             (n' - (1 + k) / (2 k d))^2 / n' (0 at or below (1 + k) / (2 k d)); with a ratio
+//             (n' - (1 + k) / (2 k d))^2 / n', whose root is taken with its sign, negative
+//             below (1 + k) / (2 k d), where the power falls on to 0 at n' = 0; with a ratio
 //             the larger group is held to sampleSize. Power = Phi(zB) with
 //               means        zB = d sqrt(n1 / (1 + 1/k)) / sd - zA
 //               proportions  zB = (d sqrt(n1) - zA sqrt((1 + 1/k) pbar (1 - pbar)))

@@ -154,7 +154,9 @@ double StandardChain::Correct(double n) const {
         if (std::isinf(n))
             n = N;
         else if (n != 0)
-            n = n * N / (n + N - 1);
+            // N - 1 first: with N = 1 a tiny n would vanish in n + N and leave 0 / 0.
+            // The result is never above N; the bound holds whatever the rounding.
+            n = std::fmin(N, n * N / (n + (N - 1)));
     }
     if (nonResponse_)
         n = n / response_;

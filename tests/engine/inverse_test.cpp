@@ -261,6 +261,26 @@ TEST_P(PowerRoundTripTest, SizeForAPowerHasIt) {
     }
 }
 
+// Groups too small for the continuity-corrected formula still have a power, and it falls
+// with them down to 0; it used to stay at its value for the smallest plannable group.
+TEST(PowerContinuityTest, FallsBelowTheSmallestPlannableGroup) {
+    const SampleSizeInputs in = Inputs(atProportionDifference, 0.5);
+    const CorrectionSwitches none{false, false, false};
+    const StandardOptions corrected{1, true};
+    const double floor = 10; // (1 + k) / (2 k d): the corrected size of a base of 0
+    EXPECT_EQ(SolvePower(kStandard, in, none, corrected, 0), 0);
+    double previous = 0;
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        const double power = SolvePower(kStandard, in, none, corrected, n);
+        EXPECT_GT(power, previous);
+        previous = power;
+    }
+    // At and above the floor it is the inverse of the size formula, as before.
+    const double atFloor = SolvePower(kStandard, in, none, corrected, floor);
+    EXPECT_NEAR(atFloor, SolvePower(kStandard, in, none, {1, false}, 0), 1e-15);
+}
+
 std::vector<RoundTrip> ComparisonRoundTrips() {
     std::vector<RoundTrip> rows = RoundTrips();
     std::erase_if(rows, [](const RoundTrip& t) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace tallymere;
 
@@ -290,6 +291,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program's method in the same shape, through DetermineSampleSize itself.
+// The population correction never asks for more than the population, and a base far below
+// one person stays a number: a population of 1 once turned it into 0 / 0.
+TEST(StandardPopulationTest, BetweenOneAndThePopulation) {
+    std::vector<std::int32_t> populations;
+    for (std::int32_t n = 1; n <= 20000; ++n)
+        populations.push_back(n);
+    populations.insert(populations.end(), {99991, 524288, 999983, 1000000});
+    for (const TAnalysisType type : {atSingleMean, atMeanDifference}) {
+        SampleSizeInputs tiny = Set(Set(Figures(type, 10000), &SampleSizeInputs::StdDev, 0.001),
+                                    &SampleSizeInputs::Alpha,
+                                    0.999);
+        tiny.Beta = 0.5; // zB 0: the comparison keeps the tiny zA
+        const SampleSizeInputs huge =
+            Set(Figures(type, 0.01), &SampleSizeInputs::StdDev, 2147483647.0);
+        for (const std::int32_t n : populations) {
+            const GroupSizes small =
+                StandardSampleSize(Population(tiny, n), {false, true, false}, {});
+            const GroupSizes large =
+                StandardSampleSize(Population(huge, n), {false, true, false}, {});
+            for (int i = 0; i < small.Groups; ++i) {
+                ASSERT_EQ(small.Size[i], 1) << "population " << n;
+                ASSERT_EQ(large.Size[i], n) << "population " << n;
+            }
+        }
+    }
+}
+
 TEST(ProgramSampleSizeTest, DefaultsAsTheLabel) {
     SampleSizeInputs in = Figures(atSingleMean, 0.3);
     in.StdDev = 1.5;
