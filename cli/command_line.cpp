@@ -6,6 +6,11 @@
 #include "cli/program_name.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -32,6 +37,24 @@ QString ValueName(InputId id) {
     default:
         return QStringLiteral("x");
     }
+}
+
+// Whether two names reach one file: the same path once made absolute, or, where the file
+// or its folder exists, the same file through links.
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath()))
+        return true;
+    struct stat one {};
+    struct stat two {};
+    const QByteArray firstName = QFile::encodeName(first.absoluteFilePath());
+    const QByteArray secondName = QFile::encodeName(second.absoluteFilePath());
+    if (::stat(firstName.constData(), &one) == 0 && ::stat(secondName.constData(), &two) == 0)
+        return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+    const QString firstFolder = QFileInfo(first.absolutePath()).canonicalFilePath();
+    return !firstFolder.isEmpty() && first.fileName() == second.fileName() &&
+           firstFolder == QFileInfo(second.absolutePath()).canonicalFilePath();
 }
 
 void AddError(CommandLine& result, std::string_view message) {
@@ -144,6 +167,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(batchOption)) {
         request.BatchPath = parser.value(batchOption);
+        if (request.BatchPath->isEmpty())
+            AddError(result, "--batch needs the name of the file to read (- for standard input)");
         if (request.Format != OutputFormat::Csv && parser.isSet(formatOption))
             AddError(result,
                      "--batch always writes CSV; --format " +
@@ -161,6 +186,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         report.Path = parser.value(reportOption);
         if (report.Path.isEmpty())
             AddError(result, "--report needs the name of the file to write");
+        else if (request.OutputPath && SameFile(report.Path, *request.OutputPath))
+            // Both are put in place whole at the end: one would silently replace the other.
+            AddError(result, "--report and --output name the same file");
         if (request.BatchPath)
             AddError(result,
                      "--report writes the page of one scenario; it does not apply "

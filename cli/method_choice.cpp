@@ -43,8 +43,10 @@ constexpr MethodInputDef kMethodInputs[kMethodInputCount] = {
      "comparisons, the window's number for the program's method)."},
 };
 
-constexpr double kRatioMin = 0.01;
-constexpr double kRatioMax = 100;
+// In the parser's precision, as the other inputs' bounds: "0.01" read in 80 bits lies
+// below the double nearest 0.01, and must still be accepted.
+constexpr Extended kRatioMin = 0.01L;
+constexpr Extended kRatioMax = 100;
 constexpr std::int64_t kSampleSizeMax = 1000000000;
 
 const MethodInputDef& Def(MethodInputId id) {

@@ -36,7 +36,11 @@ void AppendPlain(std::string& out, double value) {
 
 std::string Text(const MethodResult& r) {
     std::string out;
-    if (r.Solve != SolveFor::None) {
+    if (r.Solve == SolveFor::Tolerance) {
+        // The smallest tolerance that the size allows: rounded up, so that the figure, typed
+        // back as --tolerance, still gives at most that size.
+        AppendPlain(out, RoundUpSignificant(*r.Answer, 10));
+    } else if (r.Solve == SolveFor::Power) {
         AppendPlain(out, *r.Answer);
     } else if (r.Sizes.Groups == 2) {
         AppendWhole(out, r.Sizes.Size[0]);

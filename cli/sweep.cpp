@@ -73,6 +73,9 @@ std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const Met
         return "sample-size applies only with --solve";
     if (s.Name == "tolerance" && choice.Solve == SolveFor::Tolerance)
         return "tolerance is what --solve tolerance looks for; it cannot be swept as well";
+    if (s.Name == "beta" && choice.Solve == SolveFor::Power)
+        return "beta is what --solve power answers (the power is 1 - beta); it cannot be swept "
+               "as well";
 
     const std::string_view range = text.substr(equals + 1);
     const auto colon1 = range.find(':');

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace tallymere {
@@ -306,6 +307,29 @@ std::string FormatCeiling(double value) {
     const auto res =
         std::to_chars(buf, buf + sizeof buf, std::ceil(value), std::chars_format::fixed, 0);
     return std::string(buf, res.ptr);
+}
+
+double RoundUpSignificant(double value, int digits) {
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    digits = std::clamp(digits, 1, 17);
+    char text[48];
+    auto nearest = [&](double v) {
+        const auto end =
+            std::to_chars(
+                text, text + sizeof text - 1, v, std::chars_format::scientific, digits - 1)
+                .ptr;
+        *end = '\0';
+        double rounded = 0;
+        std::from_chars(text, end, rounded);
+        return rounded;
+    };
+    const double rounded = nearest(value);
+    if (rounded >= value)
+        return rounded;
+    // One unit in the last kept digit up; rounding the sum again removes its binary error.
+    const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    return nearest(rounded + std::pow(10.0, exponent - digits + 1));
 }
 
 } // namespace tallymere

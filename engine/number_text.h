@@ -53,4 +53,9 @@ std::string FormatInteger(std::int64_t value);
 // The ceiling of value as a whole decimal number of any magnitude.
 std::string FormatCeiling(double value);
 
+// value rounded upward to digits (1..17) significant decimal digits, as the double nearest
+// that shorter decimal, which is never below value: for a bound whose printed figure must
+// still hold when it is typed back. Zero, infinities and not-a-number are returned as they are.
+double RoundUpSignificant(double value, int digits);
+
 } // namespace tallymere

@@ -239,8 +239,11 @@ void TExploreWindow::UpdateAnswers() {
                            0,
                            QStringLiteral("The population is reached at every tolerance."));
             else
-                ShowAnswer(
-                    label, QString::fromStdString(FormatFloat(*d, ntGeneral, 6, 0, '.')), *d);
+                // Rounded up: the tolerance shown is still reached with n respondents.
+                ShowAnswer(label,
+                           QString::fromStdString(
+                               FormatFloat(RoundUpSignificant(*d, 6), ntGeneral, 6, 0, '.')),
+                           *d);
         } catch (const EngineError& e) {
             ShowAnswer(label, QStringLiteral("–"), std::nan(""), QString::fromUtf8(e.what()));
         }

@@ -52,11 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         MethodCase{"tolerance_400",
                    Standard(Plus(kProportion, {"--solve", "tolerance", "--sample-size", "400"})),
                    0,
-                   "0.04899909961\n",
+                   "0.04899909962\n",
                    ""},
         MethodCase{"means", Standard(kMeans), 0, "63 + 63 = 126\n", ""},
         MethodCase{
             "means_ratio2", Standard(Plus(kMeans, {"--ratio", "2"})), 0, "48 + 95 = 143\n", ""},
+        // The range's own end, read in 80 bits, is within it.
+        MethodCase{"means_ratio_lowest",
+                   Standard(Plus(kMeans, {"--ratio", "0.01"})),
+                   0,
+                   "3171 + 32 = 3203\n",
+                   ""},
         MethodCase{"proportions", Standard(kProportions), 0, "388 + 388 = 776\n", ""},
         MethodCase{"proportions_cc",
                    Standard(Plus(kProportions, {"--continuity-correction", "on"})),
@@ -261,6 +267,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--solve", "tolerance", "--sample-size", "100", "--sweep", "tolerance=0.1:1:0.1"},
                 "--sweep tolerance is what --solve tolerance looks for; it cannot be swept as "
                 "well"),
+        Refused("sweep_solved_power_beta",
+                {"--analysis",
+                 "mean-difference",
+                 "--solve",
+                 "power",
+                 "--sample-size",
+                 "100",
+                 "--sweep",
+                 "beta=0.1:0.3:0.1"},
+                "--sweep beta is what --solve power answers (the power is 1 - beta); it cannot "
+                "be swept as well"),
         Refused("sweep_size_twice",
                 {"--solve", "tolerance", "--sample-size", "100", "--sweep", "sample-size=1:9:1"},
                 "--sample-size and --sweep sample-size=... both give the sample size"),
@@ -326,23 +343,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the solve answers, fed back, gives at most the sample size asked about: the label's
-// number for the program's method, the larger group for the standard one.
+// number for the program's method, the larger group for the standard one. The text's 10
+// digits are rounded up for that, the CSV's 17 are exact.
 TEST(MethodSolveTest, ToleranceRoundTrip) {
-    const std::vector<const char*> program = {"--analysis", "mean-difference"};
-    const std::vector<const char*> standard = {
-        "--method", "standard", "--analysis", "mean-difference", "--ratio", "2"};
-    for (const auto& inputs : {program, standard}) {
-        const Invocation solved = Invoke(
-            Plus(inputs, {"--solve", "tolerance", "--sample-size", "300", "--format", "csv"}));
-        ASSERT_EQ(solved.status, 0) << solved.err;
-        const std::string row = solved.out.substr(solved.out.rfind(',') + 1);
-        const std::string tolerance = row.substr(0, row.size() - 1);
-        const Invocation sized = Invoke(Plus(inputs, {"--tolerance", tolerance.c_str()}));
-        ASSERT_EQ(sized.status, 0) << sized.err;
-        if (inputs == program)
-            EXPECT_EQ(sized.out, "300\n");
-        else
-            EXPECT_NE(sized.out.find(" + 300 = "), std::string::npos) << sized.out;
+    struct Case {
+        std::vector<const char*> inputs;
+        const char* size;
+        std::string sized; // what the answer, typed back as --tolerance, gives
+    };
+    const std::vector<Case> cases = {
+        {{"--analysis", "mean-difference"}, "300", "300\n"},
+        {{"--method", "standard", "--analysis", "mean-difference", "--ratio", "2"},
+         "300",
+         "153 + 300 = 453\n"},
+        {Standard(kProportion), "400", "400\n"},
+        {{"--analysis", "single-proportion", "--method", "standard"}, "250", "250\n"},
+        {{"--analysis", "proportion-difference", "--proportion", "0.3"}, "77", "77\n"}};
+    for (const Case& c : cases) {
+        for (const char* format : {"csv", "text"}) {
+            SCOPED_TRACE(std::string(format) + " " + c.sized);
+            const Invocation solved = Invoke(Plus(
+                c.inputs, {"--solve", "tolerance", "--sample-size", c.size, "--format", format}));
+            ASSERT_EQ(solved.status, 0) << solved.err;
+            const std::string answer = solved.out.substr(solved.out.rfind(',') + 1);
+            const std::string tolerance = answer.substr(0, answer.size() - 1);
+            const Invocation sized = Invoke(Plus(c.inputs, {"--tolerance", tolerance.c_str()}));
+            ASSERT_EQ(sized.status, 0) << sized.err;
+            EXPECT_EQ(sized.out, c.sized) << "--tolerance " << tolerance;
+        }
     }
 }
 

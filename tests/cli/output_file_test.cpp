@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -241,6 +242,43 @@ TEST(Output, NeedsAName) {
     const Invocation r = RunProgram({"--output", ""});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "tallymere-cli: --output needs the name of the file to write\n");
+}
+
+// The page and the results are each put in place whole at the end, so one name for both
+// would leave only one of them: refused however the two names reach the same file.
+TEST(Output, NotTheReportsFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")));
+    ASSERT_EQ(::symlink("a", QFile::encodeName(dir.filePath(QStringLiteral("b"))).constData()), 0);
+    const QString page = dir.filePath(QStringLiteral("a/page.html"));
+    WriteBytes(page, "earlier page\n");
+    ASSERT_EQ(::link(QFile::encodeName(page).constData(),
+                     QFile::encodeName(dir.filePath(QStringLiteral("a/linked.html"))).constData()),
+              0);
+    const std::vector<std::pair<const char*, const char*>> sameFiles = {
+        {"a/page.html", "a/page.html"},
+        {"a/page.html", "a/./page.html"},
+        {"a/page.html", "b/page.html"},   // through a linked folder
+        {"a/page.html", "a/linked.html"}, // a second name of the file
+        {"a/new.html", "b/new.html"},     // not there yet
+    };
+    for (const auto& [report, output] : sameFiles) {
+        SCOPED_TRACE(std::string(report) + " " + output);
+        const Invocation r = RunProgram({"--report",
+                                         dir.filePath(QString::fromUtf8(report)),
+                                         "--output",
+                                         dir.filePath(QString::fromUtf8(output))});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "tallymere-cli: --report and --output name the same file\n");
+        EXPECT_EQ(ReadBytes(page), "earlier page\n");
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a/new.html"))));
+    }
+    const QString results = dir.filePath(QStringLiteral("b/results.txt"));
+    const Invocation apart = RunProgram({"--report", page, "--output", results});
+    ASSERT_EQ(apart.status, 0) << apart.err;
+    EXPECT_EQ(ReadBytes(results), "116\n");
+    EXPECT_TRUE(ReadBytes(page).startsWith("<")) << ReadBytes(page).left(40).toStdString();
 }
 
 TEST(Output, FolderThatDoesNotExist) {

@@ -127,6 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 "tallymere-cli: --batch always writes CSV; --format json does not apply\n"},
+        RunCase{"batch_no_name",
+                {"--batch", ""},
+                2,
+                "",
+                "tallymere-cli: --batch needs the name of the file to read (- for standard "
+                "input)\n"},
         RunCase{"batch_file_missing",
                 {"--batch", "/nonexistent/scenarios.csv"},
                 2,

@@ -260,6 +260,38 @@ INSTANTIATE_TEST_SUITE_P(Ceiling,
                                                "beyond_int64", 1e20, "100000000000000000000"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RoundUpCase {
+    const char* name;
+    double value;
+    int digits;
+    double rounded; // the double nearest the decimal that the rounding gives
+};
+
+class RoundUpTest : public ::testing::TestWithParam<RoundUpCase> {};
+
+TEST_P(RoundUpTest, NeverBelow) {
+    const RoundUpCase& c = GetParam();
+    const double rounded = RoundUpSignificant(c.value, c.digits);
+    EXPECT_EQ(rounded, c.rounded);
+    if (!std::isnan(c.value))
+        EXPECT_GE(rounded, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RoundUp,
+    RoundUpTest,
+    ::testing::Values(
+        // Rounding to nearest would give 0.04899909961, which is below the value.
+        RoundUpCase{"above_nearest", 0.048999099613501365, 10, 0.04899909962},
+        RoundUpCase{"nearest_is_above", 0.04899909961649, 10, 0.04899909962},
+        RoundUpCase{"already_short", 0.04899909961, 10, 0.04899909961},
+        RoundUpCase{"carry_to_next_power", 9.9999999991e-5, 10, 1e-4},
+        RoundUpCase{"six_digits", 123456.01, 6, 123457},
+        RoundUpCase{"negative_towards_zero", -1.23456789, 3, -1.23},
+        RoundUpCase{"zero", 0, 10, 0},
+        RoundUpCase{"infinity", HUGE_VAL, 10, HUGE_VAL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FormatIntegerTest, Text) {
     EXPECT_EQ(FormatInteger(10000), "10000");
     EXPECT_EQ(FormatInteger(-2147483648LL), "-2147483648");

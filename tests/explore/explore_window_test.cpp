@@ -394,7 +394,8 @@ void ExploreWindowTest::inverseAnswers() {
         QVERIFY(d && *d > 0);
         QCOMPARE(Value(tolerance), *d);
         QCOMPARE(Value(tolerance), CliAnswer(method, QStringLiteral("tolerance"), int(n)));
-        QVERIFY(!tolerance->text().isEmpty());
+        // Shown rounded up: the figure is still reached with that many respondents.
+        QVERIFY2(tolerance->text().toDouble() >= *d, qPrintable(tolerance->text()));
         auto* power = Win<QLabel>(program ? "lblProgramPower" : "lblStandardPower");
         if (analysis.endsWith(QStringLiteral("diff"))) {
             QVERIFY(power->isVisible());
