@@ -40,7 +40,8 @@ constexpr MethodInputDef kMethodInputs[kMethodInputCount] = {
      "sample-size",
      "n",
      "With --solve: the sample size, 1 to 1000000000 (per group for the standard "
-     "comparisons, the window's number for the program's method)."},
+     "comparisons, the larger group when the ratio is not 1; the window's number for the "
+     "program's method)."},
 };
 
 // In the parser's precision, as the other inputs' bounds: "0.01" read in 80 bits lies
