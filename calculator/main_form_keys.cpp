@@ -3,6 +3,8 @@
 
 #include "ui_main_form.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTabWidget>
@@ -24,13 +26,32 @@ QToolButton* OwnHelpButton(const QWidget* container) {
 
 } // namespace
 
-// "Report..." has its shortcut in the form; F1 is the help of where the focus is.
+// "Report..." and "Explore..." have their shortcuts in the form; F1 is the help of where the
+// focus is.
 void TMainForm::ConnectKeys() {
+    // A text field claims the keys its platform binds to editing before any shortcut sees
+    // them: on X11, Ctrl+E is "end of line". The window's own shortcuts win in every field.
+    for (QWidget* control : findChildren<QWidget*>())
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
         if (QToolButton* button = HelpButtonForFocus())
             button->animateClick();
     });
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAbstractButton* button : findChildren<QAbstractButton*>())
+            if (!button->shortcut().isEmpty() && button->shortcut() == pressed &&
+                button->isEnabled()) {
+                event->ignore(); // not the field's: the shortcut goes to the button
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The "?" of the group that holds the focus, else of its page; with the

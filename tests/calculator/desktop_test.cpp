@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -228,6 +229,8 @@ class DesktopTest : public QObject {
     void readableOnDarkTheme();
     void reportKey_data();
     void reportKey();
+    void exploreKeyInEveryField_data();
+    void exploreKeyInEveryField();
     void helpKey_data();
     void helpKey();
     void fieldsNamedByTheirLabels_data();
@@ -320,6 +323,44 @@ void DesktopTest::reportKey() {
     QCOMPARE(
         button->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
         QStringList{QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText)});
+}
+
+// Claims Ctrl+E for the control it watches, as a text field does on X11 ("end of line").
+class EndOfLineKey : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->keyCombination() ==
+                QKeyCombination(Qt::ControlModifier, Qt::Key_E))
+            event->accept();
+        return false;
+    }
+};
+
+void DesktopTest::exploreKeyInEveryField_data() {
+    reportKey_data();
+}
+
+// Ctrl+E reaches "Explore..." from every control, also where the platform binds it to
+// editing; the field neither moves nor beeps.
+void DesktopTest::exploreKeyInEveryField() {
+    QFETCH(QString, focus);
+    QFETCH(int, page);
+    Start();
+    QWidget* control = Focusable(focus);
+    FocusOn(page, control);
+    EndOfLineKey endOfLine;
+    control->installEventFilter(&endOfLine);
+    auto* field = Get<QLineEdit>("fleAlpha");
+    field->setCursorPosition(1);
+    int beeps = 0;
+    const tallymere::BeepHook previous = tallymere::SetBeepHook([&] { ++beeps; });
+    QSignalSpy clicked(Get<QToolButton>("spbExplore"), &QToolButton::clicked);
+    QTest::keyClick(control, Qt::Key_E, Qt::ControlModifier);
+    QTRY_COMPARE(clicked.count(), 1);
+    tallymere::SetBeepHook(previous);
+    QCOMPARE(beeps, 0);
+    QCOMPARE(field->cursorPosition(), 1);
 }
 
 void DesktopTest::helpKey_data() {
