@@ -139,9 +139,6 @@ void TMainForm::SetUpLooks() {
 
     ui->lblSampleSize->setFont(
         tallymere::DesignFont(tallymere::DesignFace::Black, kResultPixelSize));
-    QPalette white = ui->lblSampleSize->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    ui->lblSampleSize->setPalette(white);
     ui->lblSampleSize->setAttribute(Qt::WA_TranslucentBackground);
 
     tallymere::LightTabsUnderMouse(*ui->pgcSettings);
@@ -154,6 +151,13 @@ void TMainForm::SetUpLooks() {
     TJpegPictureReader reader;
     ui->Image1->setPixmap(LoadPicture(reader, m_programDir, QStringLiteral("banner"), scale));
     ui->Image2->setPixmap(LoadPicture(reader, m_programDir, QStringLiteral("result"), scale));
+    // The number is white on the result picture; without the picture it stands on the
+    // window's own light surface and keeps the window's text colour.
+    if (!ui->Image2->pixmap().isNull()) {
+        QPalette white = ui->lblSampleSize->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        ui->lblSampleSize->setPalette(white);
+    }
 
     for (QWidget* hidden : {static_cast<QWidget*>(ui->lblVar),
                             static_cast<QWidget*>(ui->lblConf),

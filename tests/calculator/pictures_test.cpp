@@ -5,6 +5,7 @@
 #include "fake_dialogs.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -65,6 +66,11 @@ void PicturesTest::jpegCodeLetGo() {
         QCOMPARE(Rgb(shown.toImage()),
                  Rgb(QImageReader(kResources + QLatin1Char('/') + QLatin1String(file)).read()));
     }
+    // The number is white on the result picture.
+    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblSampleSize"))
+                 ->palette()
+                 .color(QPalette::WindowText),
+             QColor(Qt::white));
 }
 
 // The window's font stands in for the application's only while the
@@ -103,8 +109,11 @@ void PicturesTest::unreadablePictures() {
     TMainForm form(dialogs, dir.path());
     for (const char* label : {"Image1", "Image2"})
         QVERIFY2(form.findChild<QLabel*>(QLatin1String(label))->pixmap().isNull(), label);
-    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblSampleSize"))->text(),
-             QStringLiteral("116"));
+    auto* result = form.findChild<QLabel*>(QStringLiteral("lblSampleSize"));
+    QCOMPARE(result->text(), QStringLiteral("116"));
+    // Without its picture the number stands on the window's surface: not white on cream.
+    QCOMPARE(result->palette().color(QPalette::WindowText),
+             form.palette().color(QPalette::WindowText));
 }
 
 QTEST_MAIN(PicturesTest)
