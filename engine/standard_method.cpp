@@ -115,19 +115,30 @@ StandardChain::StandardChain(const SampleSizeInputs& in,
     zB_ = comparison_ ? NormalUpperQuantile(in.Beta) : 0.0;
 }
 
+namespace {
+
+// A base size that is above 0 stays above 0: at the huge tolerances that the inverse
+// question tries, the square underflows (or d * d overflows), and a base of 0 would make
+// every correction vanish, as if a tolerance of 1e162 needed nobody at all.
+double KeptPositive(double base, bool positive) {
+    return base == 0 && positive ? std::numeric_limits<double>::denorm_min() : base;
+}
+
+} // namespace
+
 double StandardChain::Group1Base(double d) const {
     switch (type_) {
     case atSingleMean: {
         const double t = std::fmax(zA_, 0.0) * sd_ / d;
-        return t * t;
+        return KeptPositive(t * t, t > 0);
     }
     case atSingleProportion: {
         const double z = std::fmax(zA_, 0.0);
-        return z * z * (p1_ * (1 - p1_)) / (d * d);
+        return KeptPositive(z * z * (p1_ * (1 - p1_)) / (d * d), z > 0);
     }
     case atMeanDifference: {
         const double t = std::fmax(zA_ + zB_, 0.0) * sd_ / d;
-        return (1 + 1 / ratio_) * t * t;
+        return KeptPositive((1 + 1 / ratio_) * t * t, t > 0);
     }
     case atProportionDifference: {
         const double k = ratio_;
@@ -136,7 +147,7 @@ double StandardChain::Group1Base(double d) const {
         const double null = zA_ * std::sqrt((1 + 1 / k) * pbar * (1 - pbar));
         const double alternative = zB_ * std::sqrt(p1_ * (1 - p1_) + p2 * (1 - p2) / k);
         const double t = std::fmax(null + alternative, 0.0) / d;
-        const double n = t * t;
+        const double n = KeptPositive(t * t, t > 0);
         if (!continuity_)
             return n;
         // n/4 (1 + sqrt(1 + 2c/n))^2 written so that n = 0 gives its limit c/2.

@@ -334,6 +334,26 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"program_alpha_one", kProgram, AlphaOne(Inputs(atSingleMean, 1)), {}, 0, 0.0},
         EdgeCase{"standard_alpha_one", kStandard, AlphaOne(Inputs(atSingleMean, 1)), {}, 0, 0.0},
         EdgeCase{"negative", kStandard, kMeans, {}, -1, std::nullopt},
+        // A population of 1 reached by everybody asked needs 1 / 0.7, 2 people, at every
+        // tolerance: none gives 1, however large (the base once vanished near 1e162).
+        EdgeCase{"standard_mean_no_size_of_one",
+                 kStandard,
+                 Population(Inputs(atSingleMean, 1), 1),
+                 {false, true, true},
+                 1,
+                 std::nullopt},
+        EdgeCase{"standard_means_no_size_of_one",
+                 kStandard,
+                 Population(kMeans, 1),
+                 {false, true, true},
+                 1,
+                 std::nullopt},
+        EdgeCase{"standard_proportion_no_size_of_one",
+                 kStandard,
+                 Population(Inputs(atSingleProportion, 0.5), 1),
+                 {false, true, true},
+                 1,
+                 std::nullopt},
         // Two proportions: at the farthest second proportion 0.5 against 1 still needs 11 per
         // group; the program's 0.3 against almost 0.6 still 5.
         EdgeCase{"standard_out_of_reach", kStandard, kProportions, {}, 5, std::nullopt},
