@@ -3,16 +3,17 @@
 
 #include "explore/explore_chart.h"
 #include "explore/explore_table.h"
+#include "report/whole_file_writer.h"
 #include "ui_explore_window.h"
 #include "widgets/dialogs.h"
 
+#include <QBuffer>
 #include <QChartView>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <stdexcept>
@@ -34,6 +35,21 @@ QString WithSuffix(const QString& path, const QString& suffix) {
 [[noreturn]] void CannotWrite(const QString& path, const QString& why) {
     throw std::runtime_error(
         QStringLiteral("Cannot write \"%1\". %2").arg(path, why).toStdString());
+}
+
+// A name that ends in a folder separator names no file; adding the extension
+// to it would make a hidden ".csv" inside that folder.
+void RefuseFolder(const QString& path) {
+    if (QFileInfo(path).fileName().isEmpty())
+        CannotWrite(path, QStringLiteral("The name is a folder, not a file."));
+}
+
+// The whole file at once: an earlier file stays as it was unless every byte
+// reached the disk, and a pipe or device is written into, never replaced.
+void WriteWhole(const QString& path, QByteArrayView bytes) {
+    QString why;
+    if (!WriteWholeFile(path, bytes, &why))
+        CannotWrite(path, why);
 }
 
 // What the file should start as: the title of the sweep, as a file name.
@@ -59,6 +75,7 @@ void TExploreWindow::btnSaveDataClick() {
         m_handover.Dialogs->SaveFileName(this, start, kDataFilter, filter, QStringLiteral("csv"));
     if (!chosen)
         return;
+    RefuseFolder(*chosen);
     const QString path = WithSuffix(*chosen, QStringLiteral("csv"));
     WriteData(path);
     m_dataFile = path;
@@ -73,6 +90,7 @@ void TExploreWindow::btnSaveChartClick() {
         m_handover.Dialogs->SaveFileName(this, start, kChartFilter, filter, QString());
     if (!chosen)
         return;
+    RefuseFolder(*chosen);
     // The name's extension decides the format; without one, the chosen type (the
     // dialog is given no default suffix, which would not follow the choice).
     const bool svgFilter = filter.contains(QStringLiteral("*.svg"));
@@ -91,22 +109,19 @@ void TExploreWindow::btnHelpClick() {
 }
 
 void TExploreWindow::WriteData(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        CannotWrite(path, file.errorString());
     const std::string text = ExploreTable(m_series, ',', "\r\n");
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        CannotWrite(path, file.errorString());
+    WriteWhole(path, QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 void TExploreWindow::WriteChart(const QString& path, bool svg) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        CannotWrite(path, file.errorString());
+    // Drawn into memory first, so that only the file's own write can fail on the disk.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QChartView* view = ui->chvSampleSize;
     if (svg) {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&buffer);
         generator.setSize(view->size());
         generator.setViewBox(QRect(QPoint(0, 0), view->size()));
         generator.setTitle(m_chart->Chart()->title());
@@ -115,11 +130,11 @@ void TExploreWindow::WriteChart(const QString& path, bool svg) {
         view->render(&painter);
     } else {
         const QPixmap picture = view->grab();
-        if (!picture.save(&file, "PNG"))
+        if (!picture.save(&buffer, "PNG"))
             CannotWrite(path, QStringLiteral("The picture could not be encoded."));
     }
-    if (!file.commit())
-        CannotWrite(path, file.errorString());
+    buffer.close();
+    WriteWhole(path, bytes);
 }
 
 } // namespace tallymere

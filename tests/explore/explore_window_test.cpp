@@ -4,6 +4,7 @@
 #include "dark_palette.h"
 #include "engine/inverse.h"
 #include "engine/standard_method.h"
+#include "failing_targets.h"
 #include "fake_dialogs.h"
 #include "test_files.h"
 #include "widgets/design_palette.h"
@@ -34,6 +35,12 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using tallymere::CorrectionSwitches;
 using tallymere::SampleSizeInputs;
@@ -166,6 +173,11 @@ class ExploreWindowTest : public QObject {
             qFatal("unknown axis %s", qPrintable(axis));
         return in;
     }
+    // Answers the file dialog with path and presses "Save data as CSV" or "Save chart".
+    void SaveTo(const QString& button, const QString& path) {
+        dialogs->fileAnswers.push_back(path);
+        Win<QPushButton>(qPrintable(button))->click();
+    }
     static double Value(QLabel* label) { return label->property("value").toDouble(); }
     // The same question put to tallymere-cli with the calculator's inputs: its JSON answer.
     double CliAnswer(SizeMethod method, const QString& solve, int n) {
@@ -254,6 +266,12 @@ class ExploreWindowTest : public QObject {
     void saveChart_data();
     void saveChart();
     void unwritableFileIsReported();
+    void failedWriteKeepsEarlierFile_data();
+    void failedWriteKeepsEarlierFile();
+    void pipeIsWrittenInPlace_data();
+    void pipeIsWrittenInPlace();
+    void folderNameIsRefused_data();
+    void folderNameIsRefused();
     void helpPage();
     void followsDarkPalette();
     void designColoursUnderDarkDesktop();
@@ -653,6 +671,147 @@ void ExploreWindowTest::unwritableFileIsReported() {
     QCOMPARE(dialogs->boxes[0].icon, TDialogs::Icon::Critical);
     QVERIFY(dialogs->boxes[0].text.startsWith(QStringLiteral("Cannot write")));
     QVERIFY(explore->isVisible());
+}
+
+void ExploreWindowTest::failedWriteKeepsEarlierFile_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");
+    const QString full = QStringLiteral("No space left on device.");
+    const QString big = QStringLiteral("File too large.");
+    const struct {
+        const char* row;
+        const char* button;
+        const char* name;
+    } exports[] = {{"csv", "btnSaveData", "sizes.csv"},
+                   {"png", "btnSaveChart", "chart.png"},
+                   {"svg", "btnSaveChart", "chart.svg"}};
+    for (const auto& e : exports) {
+        QTest::addRow("%s/full-device", e.row) << e.button << e.name << "device" << full;
+        QTest::addRow("%s/size-limit", e.row) << e.button << e.name << "limit" << big;
+        QTest::addRow("%s/full-disk", e.row) << e.button << e.name << "disk" << full;
+    }
+}
+
+// A write that fails says why, and neither an earlier file nor a device node is replaced.
+void ExploreWindowTest::failedWriteKeepsEarlierFile() {
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    const QTemporaryDir dir;
+    const SmallDisk disk;
+    QString path = dir.filePath(name);
+    const QByteArray earlier("the earlier file\n");
+    if (failure == QStringLiteral("device")) {
+        // The full device (1, 7) of its own, so no test ever touches /dev.
+        if (!MakeDeviceNode(path, 1, 7))
+            QSKIP("cannot make a device node here");
+    } else {
+        if (failure == QStringLiteral("disk")) {
+            if (disk.Path().isEmpty())
+                QSKIP("cannot mount a small file system here");
+            path = QDir(disk.Path()).filePath(name);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        file.close();
+        if (failure == QStringLiteral("disk"))
+            QVERIFY(disk.Fill());
+    }
+    Open();
+    {
+        std::optional<ScopedFileSizeLimit> limit;
+        if (failure == QStringLiteral("limit"))
+            limit.emplace(256);
+        SaveTo(button, path);
+    }
+    QCOMPARE(dialogs->boxes.size(), 1);
+    QCOMPARE(dialogs->boxes[0].icon, TDialogs::Icon::Critical);
+    QCOMPARE(dialogs->boxes[0].text, QStringLiteral("Cannot write \"%1\". %2").arg(path, reason));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    if (failure == QStringLiteral("device"))
+        QVERIFY(S_ISCHR(st.st_mode));
+    else
+        QCOMPARE(ReadBytes(path), earlier);
+    // Nothing is left beside it.
+    QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+             failure == QStringLiteral("disk") ? 2 : 1);
+}
+
+void ExploreWindowTest::pipeIsWrittenInPlace_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("csv") << "btnSaveData"
+                         << "sizes.csv" << QByteArray("Tolerance,");
+    QTest::newRow("png") << "btnSaveChart"
+                         << "chart.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "btnSaveChart"
+                         << "chart.svg" << QByteArray("<?xml");
+}
+
+// A named pipe chosen as the target gets the bytes; it is not replaced by a file.
+void ExploreWindowTest::pipeIsWrittenInPlace() {
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QByteArray native = QFile::encodeName(path);
+    QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    Open();
+    // A reader of its own, as a program at the other end would be. Opened
+    // without waiting, it lets the window's open go ahead; the thread drains the
+    // pipe while the window writes, until the window closes it (or it stays silent).
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QByteArray got;
+    std::thread reader([&] {
+        pollfd wait{fd, POLLIN, 0};
+        char chunk[65536];
+        while (::poll(&wait, 1, 20000) > 0) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0)
+                got.append(chunk, n);
+            else if (n == 0 || errno != EAGAIN)
+                break;
+        }
+    });
+    SaveTo(button, path);
+    reader.join();
+    ::close(fd);
+    QVERIFY2(dialogs->boxes.isEmpty(), qPrintable(dialogs->BoxTexts().join(QLatin1Char('\n'))));
+    QVERIFY(got.startsWith(start));
+    if (start.startsWith("Tolerance"))
+        QVERIFY(got.contains("\r\n0.3,116\r\n"));
+    struct stat st {};
+    QCOMPARE(::stat(native.constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+}
+
+void ExploreWindowTest::folderNameIsRefused_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("data") << "btnSaveData";
+    QTest::newRow("chart") << "btnSaveChart";
+}
+
+// A name that ends in a folder separator is no file name: refused, nothing made in the folder.
+void ExploreWindowTest::folderNameIsRefused() {
+    QFETCH(QString, button);
+    const QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    Open();
+    SaveTo(button, folder);
+    QCOMPARE(dialogs->boxes.size(), 1);
+    QCOMPARE(dialogs->boxes[0].icon, TDialogs::Icon::Critical);
+    QVERIFY2(dialogs->boxes[0].text.startsWith(QStringLiteral("Cannot write \"%1\". ").arg(folder)),
+             qPrintable(dialogs->boxes[0].text));
+    QVERIFY(QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                .isEmpty());
 }
 
 void ExploreWindowTest::helpPage() {
