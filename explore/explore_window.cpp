@@ -9,7 +9,9 @@
 #include "widgets/design_palette.h"
 #include "widgets/guard.h"
 
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QShortcut>
 #include <QStandardItemModel>
 
@@ -27,10 +29,22 @@ QString Whole(double value) {
     return QString::fromStdString(FormatCeiling(value));
 }
 
-// An answer in its label, and its exact value for whoever needs every digit.
-void ShowAnswer(QLabel* label, const QString& text, double value, const QString& why = {}) {
+// The caption a screen reader gives an answer label before its value.
+const char* const kCaption = "caption";
+
+// An answer's text, also in its accessible name ("Standard method: power
+// 0.8007"), so that assistive technology reads the figure and not just what
+// it is; the reason for an odd answer goes into the tooltip and the description.
+void ShowText(QLabel* label, const QString& text, const QString& why = {}) {
     label->setText(text);
     label->setToolTip(why);
+    label->setAccessibleName(label->property(kCaption).toString() + QLatin1Char(' ') + text);
+    label->setAccessibleDescription(why);
+}
+
+// An answer in its label, and its exact value for whoever needs every digit.
+void ShowAnswer(QLabel* label, const QString& text, double value, const QString& why = {}) {
+    ShowText(label, text, why);
     label->setProperty("value", value);
 }
 
@@ -43,6 +57,13 @@ TExploreWindow::TExploreWindow(ExploreHandover handover, QWidget* parent)
     // The calculator's own colours, whatever the desktop's theme, as its other windows.
     ApplyDesignPalette(this);
     ui->setupUi(this);
+    // Numbers are read and shown with "." whatever the desktop's language, as
+    // everywhere else in the program; a "," is refused, never taken for a
+    // thousands separator.
+    QLocale numbers = QLocale::c();
+    numbers.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>())
+        box->setLocale(numbers);
     m_chart = std::make_unique<TExploreChart>(ui->chvSampleSize);
 
     for (const ExploreAxis axis : kExploreAxes)
@@ -97,8 +118,10 @@ void TExploreWindow::SetUpAccessibility() {
         {ui->lblStandardPower, QStringLiteral("Standard method: power")},
         {ui->lblGroupSizes, QStringLiteral("Standard method: group sizes")},
     };
-    for (const auto& [label, name] : answers)
-        label->setAccessibleName(name);
+    for (const auto& [label, name] : answers) {
+        label->setProperty(kCaption, name);
+        ShowText(label, label->text());
+    }
     ui->chbContinuityCorrection->setAccessibleName(QStringLiteral("Continuity correction"));
     ui->btnCopy->setAccessibleName(QStringLiteral("Copy data"));
     ui->btnSaveData->setAccessibleName(QStringLiteral("Save data as CSV"));
@@ -186,6 +209,9 @@ void TExploreWindow::AdaptToAnalysis(TAnalysisType type) {
                                   : QStringLiteral("Standard method (normal approximation)"));
     ui->lblGroupSizesTitle->setText(comparison ? QStringLiteral("Group sizes:")
                                                : QStringLiteral("Sample size:"));
+    ui->lblGroupSizes->setProperty(kCaption,
+                                   comparison ? QStringLiteral("Standard method: group sizes")
+                                              : QStringLiteral("Standard method: sample size"));
     for (QWidget* power : {ui->lblPowerHeading, ui->lblProgramPower, ui->lblStandardPower})
         power->setVisible(comparison);
     ui->lblStandardMethod->setText(comparison ? QStringLiteral("Standard method, per group")
@@ -204,18 +230,34 @@ void TExploreWindow::Redraw() {
 void TExploreWindow::UpdateStandardSizes() {
     const StandardOptions options = Options();
     if (const char* problem = StandardInputsProblem(m_inputs.Inputs, m_inputs.Switches, options)) {
-        ui->lblGroupSizes->setText(QStringLiteral("–"));
-        ui->lblGroupSizes->setToolTip(QString::fromUtf8(problem));
+        ShowText(ui->lblGroupSizes, QStringLiteral("–"), QString::fromUtf8(problem));
         return;
     }
     const GroupSizes sizes = StandardSampleSize(m_inputs.Inputs, m_inputs.Switches, options);
-    ui->lblGroupSizes->setToolTip({});
     if (sizes.Groups == 2)
-        ui->lblGroupSizes->setText(Whole(sizes.Size[0]) + QStringLiteral(" + ") +
-                                   Whole(sizes.Size[1]) + QStringLiteral(" = ") +
-                                   Whole(sizes.Total()));
+        ShowText(ui->lblGroupSizes,
+                 Whole(sizes.Size[0]) + QStringLiteral(" + ") + Whole(sizes.Size[1]) +
+                     QStringLiteral(" = ") + Whole(sizes.Total()));
     else
-        ui->lblGroupSizes->setText(Whole(sizes.Size[0]));
+        ShowText(ui->lblGroupSizes, Whole(sizes.Size[0]));
+}
+
+// Why every tolerance is reached: either these inputs need nobody at all
+// (a power of 0 or an alpha of 1 gives a size of 0 at any tolerance), or the
+// population caps the size however small the tolerance.
+QString TExploreWindow::EveryToleranceWhy(SizeMethod method) const {
+    std::optional<double> size;
+    if (method == SizeMethod::Program) {
+        size = LabelSampleSize(m_inputs);
+    } else if (const auto groups = StandardGroupSizes(m_inputs, Options())) {
+        size = std::max((*groups)[0], (*groups)[1]);
+    }
+    if (size && *size == 0)
+        return QStringLiteral("These inputs need no respondents at any tolerance (the size is 0), "
+                              "so every tolerance is reached.");
+    if (size)
+        return QStringLiteral("The population is reached at every tolerance.");
+    return QStringLiteral("Every tolerance is reached with this many respondents.");
 }
 
 void TExploreWindow::UpdateAnswers() {
@@ -234,10 +276,7 @@ void TExploreWindow::UpdateAnswers() {
                            std::nan(""),
                            QStringLiteral("No tolerance gives so few respondents."));
             else if (*d == 0)
-                ShowAnswer(label,
-                           QStringLiteral("any"),
-                           0,
-                           QStringLiteral("The population is reached at every tolerance."));
+                ShowAnswer(label, QStringLiteral("any"), 0, EveryToleranceWhy(method));
             else
                 // Rounded up: the tolerance shown is still reached with n respondents.
                 ShowAnswer(label,

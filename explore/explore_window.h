@@ -53,6 +53,7 @@ class TExploreWindow : public QWidget {
     void Redraw();
     void UpdateStandardSizes();
     void UpdateAnswers();
+    QString EveryToleranceWhy(SizeMethod method) const;
     void UpdateNotes();
     void FollowTheme();
     ExploreAxis CurrentAxis() const;

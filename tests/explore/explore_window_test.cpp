@@ -9,6 +9,7 @@
 #include "test_files.h"
 #include "widgets/design_palette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -272,6 +273,11 @@ class ExploreWindowTest : public QObject {
     void pipeIsWrittenInPlace();
     void folderNameIsRefused_data();
     void folderNameIsRefused();
+    void answersReachScreenReaders();
+    void numberBoxesReadPointOnly_data();
+    void numberBoxesReadPointOnly();
+    void everyToleranceSaysWhy_data();
+    void everyToleranceSaysWhy();
     void helpPage();
     void followsDarkPalette();
     void designColoursUnderDarkDesktop();
@@ -812,6 +818,110 @@ void ExploreWindowTest::folderNameIsRefused() {
     QVERIFY(QDir(dir.path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                 .isEmpty());
+}
+
+// Each answer's accessible name carries its figure after its caption, and follows it.
+void ExploreWindowTest::answersReachScreenReaders() {
+    Open();
+    Choose(QStringLiteral("propdiff"));
+    Apply({"chbCorrSmallSampleSizes=off", "chbCorrSmallPopulations=off", "fleTolerance=0.1"});
+    const std::pair<const char*, QString> answers[] = {
+        {"lblProgramTolerance", QStringLiteral("Program's method: tolerance reached ")},
+        {"lblProgramPower", QStringLiteral("Program's method: power ")},
+        {"lblStandardTolerance", QStringLiteral("Standard method: tolerance reached ")},
+        {"lblStandardPower", QStringLiteral("Standard method: power ")},
+        {"lblGroupSizes", QStringLiteral("Standard method: group sizes ")},
+    };
+    auto name = [&](const char* label) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Win<QLabel>(label));
+        return reader ? reader->text(QAccessible::Name) : QString();
+    };
+    for (const char* n : {"388", "48"}) {
+        TypeIn(Win<QSpinBox>("speRespondents"), QString::fromLatin1(n));
+        for (const auto& [label, caption] : answers)
+            QCOMPARE(name(label), caption + Win<QLabel>(label)->text());
+    }
+    QCOMPARE(name("lblStandardPower"), QStringLiteral("Standard method: power 0.1635"));
+    QCOMPARE(name("lblGroupSizes"), QStringLiteral("Standard method: group sizes 388 + 388 = 776"));
+    TypeIn(Win<QDoubleSpinBox>("dsbRatio"), QStringLiteral("2"));
+    QVERIFY(name("lblGroupSizes").startsWith(QStringLiteral("Standard method: group sizes 2")));
+}
+
+void ExploreWindowTest::numberBoxesReadPointOnly_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("de/point") << "de_DE"
+                              << "1.5" << 1.5;
+    QTest::newRow("de/comma") << "de_DE"
+                              << "2,5" << 1.0;
+    QTest::newRow("c/comma") << "C"
+                             << "2,5" << 1.0;
+    QTest::newRow("c/thousands") << "C"
+                                 << "1,000" << 1.0;
+}
+
+// Whatever the desktop's language, the ratio shows and reads "." and refuses ",".
+void ExploreWindowTest::numberBoxesReadPointOnly() {
+    QFETCH(QString, locale);
+    QFETCH(QString, pasted);
+    QFETCH(double, ratio);
+    struct Restore {
+        QLocale saved = QLocale();
+        ~Restore() { QLocale::setDefault(saved); }
+    } restore;
+    QLocale::setDefault(QLocale(locale));
+    Open();
+    auto* box = Win<QDoubleSpinBox>("dsbRatio");
+    QCOMPARE(box->text(), QStringLiteral("1.00"));
+    QGuiApplication::clipboard()->setText(pasted);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), ratio);
+    QCOMPARE(Win<QSpinBox>("speRespondents")->locale(), box->locale());
+}
+
+void ExploreWindowTest::everyToleranceSaysWhy_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("respondents");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("why");
+    const QString none = QStringLiteral("These inputs need no respondents at any tolerance (the "
+                                        "size is 0), so every tolerance is reached.");
+    const QString population = QStringLiteral("The population is reached at every tolerance.");
+    QTest::newRow("power-0") << "propdiff"
+                             << QStringList{"chbCorrSmallSampleSizes=off",
+                                            "chbCorrSmallPopulations=off",
+                                            "fleTolerance=0.1",
+                                            "fleBeta=1"}
+                             << "10"
+                             << "lblStandardTolerance" << none;
+    QTest::newRow("population") << "prop"
+                                << QStringList{"fleTolerance=0.05", "spePopulationSize=101"}
+                                << "400"
+                                << "lblStandardTolerance" << population;
+    QTest::newRow("population-program")
+        << "prop" << QStringList{"fleTolerance=0.05", "spePopulationSize=101"} << "400"
+        << "lblProgramTolerance" << population;
+}
+
+// "any" tolerance says why: no respondents needed at all, or the population reached.
+void ExploreWindowTest::everyToleranceSaysWhy() {
+    QFETCH(QString, analysis);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, respondents);
+    QFETCH(QString, answer);
+    QFETCH(QString, why);
+    Open();
+    Choose(analysis);
+    Apply(edits);
+    TypeIn(Win<QSpinBox>("speRespondents"), respondents);
+    auto* label = Win<QLabel>(qPrintable(answer));
+    QCOMPARE(label->text(), QStringLiteral("any"));
+    QCOMPARE(label->toolTip(), why);
 }
 
 void ExploreWindowTest::helpPage() {
