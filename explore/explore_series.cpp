@@ -5,6 +5,7 @@
 #include "engine/extended.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -58,6 +59,17 @@ Interval Around(double c, ExploreAxis axis) {
         return {std::floor(c / 2), 100};
     }
     return {0, 0};
+}
+
+// The double nearest x rounded to 15 significant digits: stepping leaves
+// binary noise (0.16399999999999998 for 0.164) that would reach the exported
+// table, and every size is computed at the value written there.
+double Clean(double x) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 15);
+    double clean = x;
+    std::from_chars(text, written.ptr, clean);
+    return clean;
 }
 
 bool IsWholeNumberAxis(ExploreAxis axis) {
@@ -172,13 +184,17 @@ std::vector<double> AxisRange(const SampleSizeInputs& in, ExploreAxis axis, int 
     const bool logarithmic = AxisIsLogarithmic(axis);
     const bool whole = IsWholeNumberAxis(axis);
     const int steps = std::max(1, count - 1);
+    const double step = (hi - lo) / steps;
     for (int i = 0; i <= steps; ++i) {
-        const double t = double(i) / steps;
-        double x = logarithmic ? lo * std::pow(hi / lo, t) : lo + (hi - lo) * t;
+        double x = logarithmic ? lo * std::pow(hi / lo, double(i) / steps) : lo + i * step;
         if (i == steps)
             x = hi; // exactly, whatever the rounding on the way
         if (whole)
             x = std::nearbyint(x);
+        // Rounding must not carry an end past the domain (a tolerance just
+        // below the proportion would become the proportion itself).
+        if (const double clean = Clean(x); clean >= lo && clean <= hi)
+            x = clean;
         xs.push_back(x);
     }
     if (current >= lo && current <= hi)

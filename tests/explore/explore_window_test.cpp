@@ -278,6 +278,8 @@ class ExploreWindowTest : public QObject {
     void numberBoxesReadPointOnly();
     void everyToleranceSaysWhy_data();
     void everyToleranceSaysWhy();
+    void axisValuesAreShortDecimals_data();
+    void axisValuesAreShortDecimals();
     void helpPage();
     void followsDarkPalette();
     void designColoursUnderDarkDesktop();
@@ -922,6 +924,56 @@ void ExploreWindowTest::everyToleranceSaysWhy() {
     auto* label = Win<QLabel>(qPrintable(answer));
     QCOMPARE(label->text(), QStringLiteral("any"));
     QCOMPARE(label->toolTip(), why);
+}
+
+void ExploreWindowTest::axisValuesAreShortDecimals_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("axis");
+    QTest::addColumn<QString>("row"); // one line the table must hold
+    QTest::newRow("mean/tolerance") << "mean" << QStringList{} << "Tolerance"
+                                    << "0.15225,";
+    QTest::newRow("propdiff/tolerance")
+        << "propdiff" << QStringList{"fleTolerance=0.1"} << "Tolerance"
+        << "0.164,";
+    QTest::newRow("prop/proportion") << "prop" << QStringList{"fleTolerance=0.05"} << "Proportion"
+                                     << "0.1276,";
+    QTest::newRow("mean/alpha") << "mean" << QStringList{} << "Alpha"
+                                << "0.1005,";
+}
+
+// The swept values are written as the short decimals they stand for, and the
+// sizes beside them are the engine's at exactly that value.
+void ExploreWindowTest::axisValuesAreShortDecimals() {
+    QFETCH(QString, analysis);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, axis);
+    QFETCH(QString, row);
+    Open();
+    Choose(analysis);
+    Apply(edits);
+    SetAxis(axis);
+    const QTemporaryDir dir;
+    SaveTo(QStringLiteral("btnSaveData"), dir.filePath(QStringLiteral("sizes.csv")));
+    const QStringList lines =
+        QString::fromUtf8(ReadBytes(dir.filePath(QStringLiteral("sizes.csv"))))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() > 30);
+    bool found = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString x = lines[i].section(QLatin1Char(','), 0, 0);
+        // At most 8 significant digits: 0.16399999999999998 has 17.
+        QString digits = x;
+        digits.remove(QLatin1Char('.'));
+        while (digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        QVERIFY2(digits.size() <= 8, qPrintable(lines[i]));
+        const double expected =
+            tallymere::ProgramSampleSize(At(axis, x.toDouble()), Switches()).Size[0];
+        QCOMPARE(lines[i].section(QLatin1Char(','), 1, 1), QString::number(expected));
+        found = found || lines[i].startsWith(row);
+    }
+    QVERIFY2(found, qPrintable(row));
 }
 
 void ExploreWindowTest::helpPage() {
