@@ -11,6 +11,7 @@
 
 #include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLocale>
 #include <QShortcut>
 #include <QStandardItemModel>
@@ -192,6 +193,7 @@ void TExploreWindow::Refresh() {
 // axis that no longer applies gives way to the tolerance.
 void TExploreWindow::AdaptToAnalysis(TAnalysisType type) {
     m_type = type;
+    m_resized = true;
     const bool comparison = IsComparison(type);
     auto* model = qobject_cast<QStandardItemModel*>(ui->cbxAxis->model());
     for (int i = 0; i < ui->cbxAxis->count(); ++i) {
@@ -225,6 +227,10 @@ void TExploreWindow::Redraw() {
     UpdateStandardSizes();
     UpdateAnswers();
     UpdateNotes();
+    if (m_resized) {
+        m_resized = false;
+        HoldMinimumSize();
+    }
 }
 
 void TExploreWindow::UpdateStandardSizes() {
@@ -316,6 +322,7 @@ void TExploreWindow::UpdateNotes() {
                              "with the corrections that are switched on.");
     if (!m_series.Current || std::isnan(m_series.Program[*m_series.Current]))
         note += QStringLiteral(" The calculator's inputs have no size of their own to mark.");
+    const QString before = ui->lblNote->text() + ui->lblInverseNote->text();
     ui->lblNote->setText(note);
     ui->lblInverseNote->setText(
         comparison ? QStringLiteral("N is the calculator's number for the program's method, and "
@@ -324,6 +331,20 @@ void TExploreWindow::UpdateNotes() {
                    : QStringLiteral("N is the calculator's number for both methods."));
     ui->chvSampleSize->setAccessibleDescription(ui->lblNote->text() + QLatin1Char(' ') +
                                                 m_chart->Chart()->title());
+    if (ui->lblNote->text() + ui->lblInverseNote->text() != before)
+        m_resized = true;
+}
+
+// The layout's own minimum takes the wrapped notes as one line each, so at the
+// smallest width the chart was squeezed below its minimum and cut its axis
+// titles; the window is kept as tall as the notes need at that width.
+void TExploreWindow::HoldMinimumSize() {
+    QLayout* lay = layout();
+    lay->invalidate();
+    const int width = lay->totalMinimumSize().width();
+    const int height = lay->hasHeightForWidth() ? lay->totalHeightForWidth(width)
+                                                : lay->totalMinimumSize().height();
+    setMinimumSize(width, std::max(height, lay->totalMinimumSize().height()));
 }
 
 } // namespace tallymere

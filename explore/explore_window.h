@@ -55,6 +55,7 @@ class TExploreWindow : public QWidget {
     void UpdateAnswers();
     QString EveryToleranceWhy(SizeMethod method) const;
     void UpdateNotes();
+    void HoldMinimumSize();
     void FollowTheme();
     ExploreAxis CurrentAxis() const;
     StandardOptions Options() const;
@@ -69,6 +70,7 @@ class TExploreWindow : public QWidget {
     std::optional<TAnalysisType> m_type; // what the controls are set up for
     bool m_stale = true;                 // the calculator moved while hidden
     bool m_respondentsTyped = false;     // N is the user's now, not the label's
+    bool m_resized = false;              // shown controls or notes changed: new minimum
     // What each file dialog starts at next time.
     QString m_dataFile;
     QString m_dataFilter;

@@ -106,5 +106,10 @@ int main(int argc, char* argv[]) {
         if (!save(*explore, QString::fromLatin1(a.file)))
             return 1;
     }
+    // As small as the window goes, where the chart's titles must still fit.
+    explore->resize(explore->minimumSize().expandedTo(explore->minimumSizeHint()));
+    QTest::qWait(300);
+    if (!save(*explore, QStringLiteral("explore-smallest.png")))
+        return 1;
     return 0;
 }

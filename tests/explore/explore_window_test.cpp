@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -280,6 +281,8 @@ class ExploreWindowTest : public QObject {
     void everyToleranceSaysWhy();
     void axisValuesAreShortDecimals_data();
     void axisValuesAreShortDecimals();
+    void smallestSizeFitsTitles_data();
+    void smallestSizeFitsTitles();
     void helpPage();
     void followsDarkPalette();
     void designColoursUnderDarkDesktop();
@@ -974,6 +977,33 @@ void ExploreWindowTest::axisValuesAreShortDecimals() {
         found = found || lines[i].startsWith(row);
     }
     QVERIFY2(found, qPrintable(row));
+}
+
+void ExploreWindowTest::smallestSizeFitsTitles_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::newRow("mean") << "mean";
+    QTest::newRow("propdiff") << "propdiff";
+}
+
+// Made as small as it goes, the window still gives the chart room for its
+// axis titles, and the note below does not run into the chart.
+void ExploreWindowTest::smallestSizeFitsTitles() {
+    QFETCH(QString, analysis);
+    Open();
+    Choose(analysis);
+    explore->resize(1, 1);
+    auto* view = Win<QChartView>("chvSampleSize");
+    QChart* chart = view->chart();
+    QTRY_COMPARE(explore->size(), explore->minimumSize());
+    QTest::qWait(50); // the chart lays itself out on its own turn
+    QVERIFY(view->height() >= view->minimumHeight());
+    QVERIFY(Win<QLabel>("lblNote")->geometry().top() > view->geometry().bottom());
+    const auto* y = chart->axes(Qt::Vertical).first();
+    const int title = QFontMetrics(y->titleFont()).horizontalAdvance(y->titleText());
+    QVERIFY2(title < chart->plotArea().height(),
+             qPrintable(QStringLiteral("%1 px of title, %2 px of height")
+                            .arg(title)
+                            .arg(chart->plotArea().height())));
 }
 
 void ExploreWindowTest::helpPage() {
