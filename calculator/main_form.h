@@ -5,12 +5,14 @@
 #include "engine/engine_listener.h"
 #include "engine/sample_size.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QButtonGroup;
 class QDialog;
 class QPlainTextEdit;
@@ -117,6 +119,7 @@ class TMainForm : public QWidget {
     QButtonGroup* m_singleOrComparison = nullptr;
     QDialog* m_reportDialog = nullptr;
     std::function<QDialog*()> m_makeReportDialog;
-    QWidget* m_exploreWindow = nullptr; // loaded on first use; a child window
+    QWidget* m_exploreWindow = nullptr;        // loaded on first use; a child window
+    QList<QAbstractButton*> m_shortcutButtons; // whose keys no field may claim
     bool m_centred = false;
 };

@@ -31,6 +31,9 @@ QToolButton* OwnHelpButton(const QWidget* container) {
 void TMainForm::ConnectKeys() {
     // A text field claims the keys its platform binds to editing before any shortcut sees
     // them: on X11, Ctrl+E is "end of line". The window's own shortcuts win in every field.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (!button->shortcut().isEmpty())
+            m_shortcutButtons << button;
     for (QWidget* control : findChildren<QWidget*>())
         if (control->focusPolicy() != Qt::NoFocus)
             control->installEventFilter(this);
@@ -44,9 +47,8 @@ void TMainForm::ConnectKeys() {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (const QAbstractButton* button : findChildren<QAbstractButton*>())
-            if (!button->shortcut().isEmpty() && button->shortcut() == pressed &&
-                button->isEnabled()) {
+        for (const QAbstractButton* button : m_shortcutButtons)
+            if (button->shortcut() == pressed && button->isEnabled()) {
                 event->ignore(); // not the field's: the shortcut goes to the button
                 return true;
             }

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <locale.h>
 
 namespace tallymere {
@@ -309,27 +308,37 @@ std::string FormatCeiling(double value) {
     return std::string(buf, res.ptr);
 }
 
-double RoundUpSignificant(double value, int digits) {
+double RoundSignificant(double value, int digits) {
     if (!std::isfinite(value) || value == 0)
         return value;
-    digits = std::clamp(digits, 1, 17);
-    char text[48];
-    auto nearest = [&](double v) {
-        const auto end =
-            std::to_chars(
-                text, text + sizeof text - 1, v, std::chars_format::scientific, digits - 1)
-                .ptr;
-        *end = '\0';
-        double rounded = 0;
-        std::from_chars(text, end, rounded);
-        return rounded;
-    };
-    const double rounded = nearest(value);
-    if (rounded >= value)
+    char text[32];
+    const auto end = std::to_chars(text,
+                                   text + sizeof text,
+                                   value,
+                                   std::chars_format::scientific,
+                                   std::clamp(digits, 1, 17) - 1)
+                         .ptr;
+    double rounded = value;
+    std::from_chars(text, end, rounded);
+    return rounded;
+}
+
+double RoundUpSignificant(double value, int digits) {
+    const double rounded = RoundSignificant(value, digits);
+    if (!std::isfinite(value) || rounded >= value)
         return rounded;
     // One unit in the last kept digit up; rounding the sum again removes its binary error.
-    const int exponent = std::atoi(std::strchr(text, 'e') + 1);
-    return nearest(rounded + std::pow(10.0, exponent - digits + 1));
+    // The decimal exponent is read from the shortest form, which is the kept decimal itself.
+    char text[32];
+    const auto end =
+        std::to_chars(text, text + sizeof text, rounded, std::chars_format::scientific).ptr;
+    const char* power = std::find(text, end, 'e') + 1;
+    if (*power == '+')
+        ++power;
+    int exponent = 0;
+    std::from_chars(power, end, exponent);
+    return RoundSignificant(rounded + std::pow(10.0, exponent - std::clamp(digits, 1, 17) + 1),
+                            digits);
 }
 
 } // namespace tallymere

@@ -53,6 +53,10 @@ std::string FormatInteger(std::int64_t value);
 // The ceiling of value as a whole decimal number of any magnitude.
 std::string FormatCeiling(double value);
 
+// value rounded to nearest at digits (1..17) significant decimal digits, as the double
+// nearest that shorter decimal. Zero, infinities and not-a-number are returned as they are.
+double RoundSignificant(double value, int digits);
+
 // value rounded upward to digits (1..17) significant decimal digits, as the double nearest
 // that shorter decimal, which is never below value: for a bound whose printed figure must
 // still hold when it is typed back. Zero, infinities and not-a-number are returned as they are.

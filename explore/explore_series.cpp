@@ -3,9 +3,9 @@
 
 #include "engine/engine_error.h"
 #include "engine/extended.h"
+#include "engine/number_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -59,17 +59,6 @@ Interval Around(double c, ExploreAxis axis) {
         return {std::floor(c / 2), 100};
     }
     return {0, 0};
-}
-
-// The double nearest x rounded to 15 significant digits: stepping leaves
-// binary noise (0.16399999999999998 for 0.164) that would reach the exported
-// table, and every size is computed at the value written there.
-double Clean(double x) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 15);
-    double clean = x;
-    std::from_chars(text, written.ptr, clean);
-    return clean;
 }
 
 bool IsWholeNumberAxis(ExploreAxis axis) {
@@ -193,7 +182,9 @@ std::vector<double> AxisRange(const SampleSizeInputs& in, ExploreAxis axis, int 
             x = std::nearbyint(x);
         // Rounding must not carry an end past the domain (a tolerance just
         // below the proportion would become the proportion itself).
-        if (const double clean = Clean(x); clean >= lo && clean <= hi)
+        // Stepping leaves binary noise (0.16399999999999998 for 0.164) that would
+        // reach the exported table; every size is computed at the value written there.
+        if (const double clean = RoundSignificant(x, 15); clean >= lo && clean <= hi)
             x = clean;
         xs.push_back(x);
     }

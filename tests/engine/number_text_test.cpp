@@ -273,8 +273,9 @@ TEST_P(RoundUpTest, NeverBelow) {
     const RoundUpCase& c = GetParam();
     const double rounded = RoundUpSignificant(c.value, c.digits);
     EXPECT_EQ(rounded, c.rounded);
-    if (!std::isnan(c.value))
+    if (!std::isnan(c.value)) {
         EXPECT_GE(rounded, c.value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
