@@ -3,6 +3,7 @@
 #include "cli/method_choice.h"
 
 #include "engine/number_text.h"
+#include "engine/precision.h"
 
 #include <algorithm>
 
@@ -102,6 +103,7 @@ ConvertMethodInput(MethodInputId id, std::string_view text, MethodChoice& choice
             return Failure(text, "is not a method", "program or standard");
         return std::nullopt;
     case MethodInputId::Ratio: {
+        const FloatingPointEnvironment environment; // the double is rounded in the mode in force
         const std::optional<Extended> value = ParseFloat(text, '.');
         if (!value)
             return Failure(text, "is not a real number", "0.01 to 100");
