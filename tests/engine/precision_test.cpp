@@ -16,6 +16,7 @@
 #include <xmmintrin.h>
 
 #include <bit>
+#include <cfenv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -301,6 +302,8 @@ TEST_P(ChangedSetting, EveryEntryAsUsual) {
     const std::vector<std::string> usual = EveryEntry();
     const auto x87 = static_cast<std::uint16_t>((original_ & ~c.x87Clear) | c.x87Set);
     const std::uint32_t sse = (originalSse_ & ~c.sseClear) | c.sseSet;
+    // A flag left by earlier work would trap as soon as its exception is unmasked.
+    std::feclearexcept(FE_ALL_EXCEPT);
     SetControlWord(x87);
     SetMxcsr(sse);
     const std::vector<std::string> changed = EveryEntry();
