@@ -17,7 +17,8 @@ void ApplyCalculatorStyle();
 // Both windows of a run. The report dialog is built when it is first needed
 // (the "Report..." button) rather than with the calculator window, so start-up
 // does not pay for it; from then on it is the same dialog and keeps its
-// settings until the end.
+// settings until the end. While they run, the process ignores SIGPIPE and
+// SIGXFSZ, so that a failed write is an error to show, not the end.
 class TCalculatorWindows {
   public:
     TCalculatorWindows(TDialogs& dialogs, const QString& programDir);
