@@ -232,7 +232,7 @@ class Batch {
             } else {
                 const MethodResult r = ComputeMethod(scenario, choice, onMessage_);
                 if (r.Solve == SolveFor::None) {
-                    AppendWhole(cells, r.Sizes.Total());
+                    AppendTotal(cells, r.Sizes);
                     for (int g = 0; g < 2; ++g) {
                         cells += ',';
                         if (g < r.Sizes.Groups)

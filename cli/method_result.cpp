@@ -47,7 +47,7 @@ std::string Text(const MethodResult& r) {
         out += " + ";
         AppendWhole(out, r.Sizes.Size[1]);
         out += " = ";
-        AppendWhole(out, r.Sizes.Total());
+        AppendTotal(out, r.Sizes);
     } else {
         AppendWhole(out, r.Sizes.Size[0]);
     }
@@ -72,7 +72,7 @@ std::string Json(const MethodResult& r) {
         return out;
     }
     out += ",\"sample_size\":";
-    AppendWhole(out, r.Sizes.Total());
+    AppendTotal(out, r.Sizes);
     for (const auto& [key, values] :
          {std::pair{"group_sizes", &r.Sizes.Size}, std::pair{"base_sizes", &r.Sizes.Base}}) {
         out += ",\"";
@@ -109,7 +109,7 @@ std::string Csv(const MethodResult& r) {
     out = "method,sample_size,group1_size,group2_size,group1_base,group2_base\n";
     out += SizeMethodName(r.Method);
     out += ',';
-    AppendWhole(out, r.Sizes.Total());
+    AppendTotal(out, r.Sizes);
     for (int i = 0; i < 2; ++i) {
         out += ',';
         if (i < r.Sizes.Groups)
@@ -128,6 +128,10 @@ std::string Csv(const MethodResult& r) {
 
 void AppendWhole(std::string& out, double whole) {
     out += FormatCeiling(whole);
+}
+
+void AppendTotal(std::string& out, const GroupSizes& sizes) {
+    out += FormatWholeSum(sizes.Size[0], sizes.Size[1]);
 }
 
 MethodResult ComputeMethod(const Scenario& scenario,

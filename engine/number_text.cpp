@@ -315,6 +315,30 @@ std::string FormatCeiling(double value) {
     return std::string(buf, res.ptr);
 }
 
+std::string FormatWholeSum(double a, double b) {
+    if (!std::isfinite(a) || !std::isfinite(b) || std::signbit(a) != std::signbit(b))
+        return FormatCeiling(a + b); // sizes are never negative; no digit borrowing needed
+    const std::string x = FormatCeiling(a);
+    const std::string y = FormatCeiling(b);
+    const bool negative = x[0] == '-';
+    const std::size_t skip = negative ? 1 : 0;
+    std::string sum;
+    int carry = 0;
+    for (std::size_t i = 0; i + skip < std::max(x.size(), y.size()) || carry; ++i) {
+        int digit = carry;
+        if (i + skip < x.size())
+            digit += x[x.size() - 1 - i] - '0';
+        if (i + skip < y.size())
+            digit += y[y.size() - 1 - i] - '0';
+        sum += static_cast<char>('0' + digit % 10);
+        carry = digit / 10;
+    }
+    if (negative)
+        sum += '-';
+    std::reverse(sum.begin(), sum.end());
+    return sum;
+}
+
 double RoundSignificant(double value, int digits) {
     // from_chars multiplies in double on its fast path.
     const FloatingPointEnvironment environment;

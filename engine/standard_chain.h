@@ -34,6 +34,7 @@ class StandardChain {
     double Correct(double n) const;
 
     double ZAlpha() const { return zA_; }
+    double ZBeta() const { return zB_; }
     double Ratio() const { return ratio_; }
 
   private:

@@ -243,7 +243,8 @@ void TExploreWindow::UpdateStandardSizes() {
     if (sizes.Groups == 2)
         ShowText(ui->lblGroupSizes,
                  Whole(sizes.Size[0]) + QStringLiteral(" + ") + Whole(sizes.Size[1]) +
-                     QStringLiteral(" = ") + Whole(sizes.Total()));
+                     QStringLiteral(" = ") +
+                     QString::fromStdString(FormatWholeSum(sizes.Size[0], sizes.Size[1])));
     else
         ShowText(ui->lblGroupSizes, Whole(sizes.Size[0]));
 }

@@ -3,6 +3,7 @@
 
 #include "dark_palette.h"
 #include "engine/inverse.h"
+#include "engine/number_text.h"
 #include "engine/standard_method.h"
 #include "failing_targets.h"
 #include "fake_dialogs.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -166,7 +168,8 @@ class ExploreWindowTest : public QObject {
             in.Alpha = x;
         else if (axis == QStringLiteral("Power (1 - beta)")) {
             if (x != 1 - in.Beta) // the calculator's own beta stays as typed
-                in.Beta = 1 - x;
+                in.Beta = double(*tallymere::ParseFloat(
+                    tallymere::FormatFloat(1 - x, tallymere::ntGeneral, 15, 0, '.'), '.'));
         } else if (axis == QStringLiteral("Population size"))
             in.PopulationSize = int(x);
         else if (axis == QStringLiteral("Response %"))
@@ -280,6 +283,7 @@ class ExploreWindowTest : public QObject {
     void everyToleranceSaysWhy_data();
     void everyToleranceSaysWhy();
     void axisValuesAreShortDecimals_data();
+    void powerRowsAreTypedBetas();
     void axisValuesAreShortDecimals();
     void smallestSizeFitsTitles_data();
     void smallestSizeFitsTitles();
@@ -977,6 +981,24 @@ void ExploreWindowTest::axisValuesAreShortDecimals() {
         found = found || lines[i].startsWith(row);
     }
     QVERIFY2(found, qPrintable(row));
+}
+
+// Each power row gives what the calculator shows with beta = 1 - power typed: at 0.63475 and
+// 0.92875 the binary 1 - power crossed a jump of the critical value.
+void ExploreWindowTest::powerRowsAreTypedBetas() {
+    Open();
+    Choose(QStringLiteral("meandiff"));
+    SetAxis(QStringLiteral("Power (1 - beta)"));
+    const QList<QPointF> program = Series("program")->points();
+    const std::pair<double, QString> rows[] = {{0.63475, QStringLiteral("0.36525")},
+                                               {0.92875, QStringLiteral("0.07125")}};
+    for (const auto& [power, beta] : rows) {
+        const auto at = std::find_if(
+            program.begin(), program.end(), [&](const QPointF& p) { return p.x() == power; });
+        QVERIFY2(at != program.end(), qPrintable(beta));
+        Apply({QStringLiteral("fleBeta=") + beta});
+        QCOMPARE(at->y(), Label());
+    }
 }
 
 void ExploreWindowTest::smallestSizeFitsTitles_data() {
