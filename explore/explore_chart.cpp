@@ -67,6 +67,25 @@ double NiceTop(double largest) {
     return 10 * step;
 }
 
+// Qt Charts lays out one tick per interval across the range, at once, each time
+// either changes. Set one after the other, a wide new range met a narrow old
+// interval (or the other way round) and the chart made millions of ticks. The
+// ticks stay a fixed few while both change, and follow the interval only where
+// it is a fair part of the range and still moves a value at the range's ends.
+void SetRangeAndTicks(QValueAxis* axis, double lo, double hi, double step) {
+    if (!(std::isfinite(lo) && std::isfinite(hi) && lo < hi))
+        return;
+    axis->setTickType(QValueAxis::TicksFixed);
+    axis->setRange(lo, hi);
+    constexpr double kMostTicks = 100;
+    const double far = std::max(std::abs(lo), std::abs(hi));
+    if (!(step > 0 && (hi - lo) / step <= kMostTicks && far + step > far))
+        return;
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setTickType(QValueAxis::TicksDynamic);
+}
+
 void ShowPoint(QScatterSeries* series, double x, double y, const QString& label) {
     series->replace(QList<QPointF>{QPointF(x, y)});
     // Literal text: the label says what the point is, not just its numbers.
@@ -207,10 +226,7 @@ void TExploreChart::Show(const ExploreSeries& series) {
             if (!std::isnan(v))
                 largest = std::max(largest, v);
     const double top = NiceTop(largest);
-    m_y->setRange(0, top);
-    m_y->setTickType(QValueAxis::TicksDynamic);
-    m_y->setTickAnchor(0);
-    m_y->setTickInterval(NiceStep(top));
+    SetRangeAndTicks(m_y, 0, top, NiceStep(top));
     QAbstractAxis* x = m_logarithmic ? static_cast<QAbstractAxis*>(m_xLog) : m_xLinear;
     x->setTitleText(axisTitle);
     if (!series.X.empty()) {
@@ -220,13 +236,11 @@ void TExploreChart::Show(const ExploreSeries& series) {
             lo = m_logarithmic ? lo / 2 : lo - 1;
             hi = m_logarithmic ? hi * 2 : hi + 1;
         }
-        x->setRange(lo, hi);
-        if (!m_logarithmic) {
-            // Ticks at round values, whatever the ends of the range.
-            m_xLinear->setTickType(QValueAxis::TicksDynamic);
-            m_xLinear->setTickAnchor(0);
-            m_xLinear->setTickInterval(NiceStep(hi - lo));
-        }
+        // Ticks at round values, whatever the ends of the range.
+        if (m_logarithmic)
+            x->setRange(lo, hi);
+        else
+            SetRangeAndTicks(m_xLinear, lo, hi, NiceStep(hi - lo));
     }
 }
 

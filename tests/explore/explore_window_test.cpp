@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -277,6 +278,10 @@ class ExploreWindowTest : public QObject {
     void pipeIsWrittenInPlace();
     void folderNameIsRefused_data();
     void folderNameIsRefused();
+    void replacingAsks_data();
+    void replacingAsks();
+    void redrawStaysBounded_data();
+    void redrawStaysBounded();
     void answersReachScreenReaders();
     void numberBoxesReadPointOnly_data();
     void numberBoxesReadPointOnly();
@@ -805,6 +810,127 @@ void ExploreWindowTest::pipeIsWrittenInPlace() {
     struct stat st {};
     QCOMPARE(::stat(native.constData(), &st), 0);
     QVERIFY(S_ISFIFO(st.st_mode));
+}
+
+void ExploreWindowTest::replacingAsks_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("replace");
+    const QString data = QStringLiteral("Save data as CSV");
+    const QString chart = QStringLiteral("Save chart as picture");
+    QTest::newRow("csv/yes") << "btnSaveData"
+                             << "keep.csv" << data << true << true;
+    QTest::newRow("csv/no") << "btnSaveData"
+                            << "keep.csv" << data << true << false;
+    QTest::newRow("csv/new") << "btnSaveData"
+                             << "new.csv" << data << false << true;
+    QTest::newRow("png/yes") << "btnSaveChart"
+                             << "keep.png" << chart << true << true;
+    QTest::newRow("png/no") << "btnSaveChart"
+                            << "keep.png" << chart << true << false;
+    QTest::newRow("svg/no") << "btnSaveChart"
+                            << "keep.svg" << chart << true << false;
+}
+
+// An existing file is replaced only after the user says yes; "No" goes back to the file
+// dialog at the same name (cancelled here), and a new file asks nothing.
+void ExploreWindowTest::replacingAsks() {
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(bool, exists);
+    QFETCH(bool, replace);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QByteArray earlier("keep these rows\n");
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    Open();
+    dialogs->questionAnswers.push_back(replace);
+    SaveTo(button, path);
+
+    QVERIFY2(dialogs->boxes.isEmpty(), qPrintable(dialogs->BoxTexts().join(QLatin1Char('\n'))));
+    if (!exists) {
+        QVERIFY(dialogs->questions.isEmpty());
+        QVERIFY(QFile::exists(path));
+        return;
+    }
+    QCOMPARE(dialogs->questions.size(), 1);
+    QCOMPARE(dialogs->questions[0].owner, explore);
+    QCOMPARE(dialogs->questions[0].title, title);
+    QCOMPARE(dialogs->questions[0].text,
+             name + QStringLiteral(" already exists.\nDo you want to replace it?"));
+    if (replace) {
+        QVERIFY(ReadBytes(path) != earlier);
+        QCOMPARE(dialogs->fileDialogs.size(), 1);
+    } else {
+        QCOMPARE(ReadBytes(path), earlier);
+        QCOMPARE(dialogs->fileDialogs.size(), 2);
+        QCOMPARE(dialogs->fileDialogs[1].fileName, path);
+    }
+}
+
+void ExploreWindowTest::redrawStaysBounded_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("then");
+    const QStringList smallPopulation{QStringLiteral("fleTolerance=0.3"),
+                                      QStringLiteral("chbCorrSmallPopulations=on")};
+    const QStringList untick{QStringLiteral("chbCorrSmallPopulations=off")};
+    QTest::newRow("meandiff/sd-1000")
+        << "meandiff" << (QStringList{"fleStdDev=1000"} + smallPopulation) << untick;
+    QTest::newRow("meandiff/sd-max")
+        << "meandiff" << (QStringList{"fleStdDev=2147483647"} + smallPopulation) << untick;
+    QTest::newRow("mean/sd-max-back")
+        << "mean" << QStringList{"fleStdDev=2147483647", "fleTolerance=0.01"}
+        << QStringList{"fleStdDev=1", "fleTolerance=10000"};
+    QTest::newRow("meandiff/sd-min")
+        << "meandiff" << QStringList{"fleStdDev=0.001", "fleTolerance=10000"}
+        << QStringList{"fleStdDev=2147483647", "fleTolerance=0.01"};
+}
+
+// Whatever the fields hold, and however far a redraw moves the axes from the last one, the
+// chart lays out a bounded number of ticks (Qt makes one item per tick at once) and still
+// shows its curve.
+void ExploreWindowTest::redrawStaysBounded() {
+    QFETCH(QString, analysis);
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, then);
+    Open();
+    Choose(analysis);
+    Apply(edits);
+    auto bounded = [this] {
+        QChart* chart = Win<QChartView>("chvSampleSize")->chart();
+        for (QAbstractAxis* axis : chart->axes()) {
+            auto* values = qobject_cast<QValueAxis*>(axis);
+            if (!values)
+                continue;
+            const double ticks = values->tickType() == QValueAxis::TicksDynamic
+                                     ? (values->max() - values->min()) / values->tickInterval()
+                                     : values->tickCount();
+            if (!(ticks <= 100))
+                return false;
+        }
+        double largest = 0;
+        for (const QPointF& p : Series("program")->points())
+            largest = std::max(largest, p.y());
+        return chart->axes(Qt::Vertical).size() == 1 &&
+               qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical)[0])->max() >= largest;
+    };
+    QVERIFY(bounded());
+    Apply(then);
+    QVERIFY(bounded());
+    auto* axes = Win<QComboBox>("cbxAxis");
+    for (int i = 0; i < axes->count(); ++i) {
+        if (!(axes->model()->flags(axes->model()->index(i, 0)) & Qt::ItemIsEnabled))
+            continue;
+        axes->setCurrentIndex(i);
+        QVERIFY2(bounded(), qPrintable(axes->itemText(i)));
+    }
 }
 
 void ExploreWindowTest::folderNameIsRefused_data() {

@@ -524,6 +524,7 @@ void ReportDialogTest::replacementKeepsPermissions() {
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0604) == 0);
     PressOK(path);
     QCOMPARE(ReadBytes(path), Expected());
+    QVERIFY(dialogs->questions.isEmpty()); // the dialog replaces a file without a question
     QCOMPARE(QFile::permissions(path),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                  QFileDevice::WriteUser | QFileDevice::ReadOther);
