@@ -199,11 +199,15 @@ void TMainForm::ApplyDesignedValues() {
 template <typename Handler> void TMainForm::Guarded(Handler&& handler) {
     RunGuarded(m_dialogs, this, [&] {
         try {
+            // The handlers turn the fields' extended values into the state's doubles (and
+            // percentages into fractions) in whatever rounding mode is in force; the
+            // engine's own guard then refuses where this setting does not take.
+            const tallymere::FloatingPointEnvironment environment;
             std::forward<Handler>(handler)();
-        } catch (const tallymere::EngineError& e) {
+        } catch (const tallymere::PrecisionRefusal&) {
             // While setting up, a precision refusal is left to start-up's
             // own computation, which shows it once.
-            if (m_state.Ready || e.Message() != tallymere::kNoExtendedPrecisionMessage)
+            if (m_state.Ready)
                 throw;
             ui->lblSampleSize->clear();
         }

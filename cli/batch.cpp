@@ -7,6 +7,7 @@
 #include "cli/method_result.h"
 #include "cli/output.h"
 #include "engine/engine_error.h"
+#include "engine/precision.h"
 
 #include <bitset>
 #include <string>
@@ -152,6 +153,9 @@ class Batch {
     }
 
     void WriteRow() {
+        // The cells' conversions as well as the computation; a computation refuses on its own
+        // where this setting does not take, and the row says so.
+        const FloatingPointEnvironment environment;
         const std::size_t columnCount = columns_.size();
         error_.clear();
         warning_.clear();

@@ -58,6 +58,21 @@ bool SameFile(const QString& a, const QString& b) {
            firstFolder == QFileInfo(second.absolutePath()).canonicalFilePath();
 }
 
+// Whether the batch's input is a file that output names: replacing it with
+// the results would lose the input. Standard input ("-") counts by what it
+// reads from. Only a regular file counts: a terminal may well be both ends.
+bool OutputIsInput(const QString& batch, const QString& output) {
+    struct stat input {};
+    const bool opened = batch == QLatin1String("-")
+                            ? ::fstat(0, &input) == 0
+                            : ::stat(QFile::encodeName(batch).constData(), &input) == 0;
+    if (!opened || !S_ISREG(input.st_mode))
+        return false;
+    struct stat named {};
+    return ::stat(QFile::encodeName(output).constData(), &named) == 0 &&
+           input.st_dev == named.st_dev && input.st_ino == named.st_ino;
+}
+
 void AddError(CommandLine& result, std::string_view message) {
     result.Text += MessageLine(message);
 }
@@ -208,6 +223,9 @@ void ReadBatchAndOutput(const QCommandLineParser& parser,
             addError("--output needs the name of the file to write");
         else if (path != QLatin1String("-"))
             request.OutputPath = path;
+        if (request.OutputPath && request.BatchPath && !request.BatchPath->isEmpty() &&
+            OutputIsInput(*request.BatchPath, *request.OutputPath))
+            addError("--batch and --output name the same file");
     }
 }
 

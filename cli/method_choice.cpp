@@ -3,6 +3,7 @@
 #include "cli/method_choice.h"
 
 #include "engine/number_text.h"
+#include "engine/precision.h"
 
 #include <algorithm>
 
@@ -215,6 +216,7 @@ ConvertWord(const MethodInputDef& def, std::string_view text, MethodChoice& choi
 
 std::optional<std::string>
 ConvertReal(const MethodInputDef& def, std::string_view text, MethodChoice& choice) {
+    const FloatingPointEnvironment environment; // the double is rounded in the mode in force
     const std::optional<Extended> value = ParseFloat(text, '.');
     if (!value)
         return Failure(text, "is not a real number", def.Range);

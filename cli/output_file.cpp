@@ -13,18 +13,31 @@ namespace {
 // Linux usually makes the temporary file without a name, and the kernel
 // drops it with the process. Where the file system cannot, it has a name,
 // which the handler removes before the signal ends the process as it would
-// have: with the signal's own status.
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+// have: with the signal's own status. Every signal whose default action ends
+// the process is caught (SIGKILL cannot be), the real-time ones too.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,    SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV,   SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,   SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
 
 char leftoverName[4096];
 volatile std::sig_atomic_t leftoverArmed = 0;
-struct sigaction earlierActions[kEndingSignals.size()];
+struct sigaction earlierActions[NSIG];
+bool caught[NSIG];
 
 extern "C" void RemoveLeftoverAndEnd(int signal) {
     if (leftoverArmed)
         ::unlink(leftoverName);
-    // SA_RESETHAND restored the default action; it ends the process once this returns.
+    // SA_RESETHAND restored the default action; the signal, blocked while this
+    // runs, ends the process once it returns (a fault, by happening again).
     ::raise(signal);
+}
+
+template <typename Each> void ForEachEndingSignal(Each&& each) {
+    for (const int s : kEndingSignals)
+        each(s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        each(s);
 }
 
 bool Arm(const QByteArray& name) {
@@ -36,18 +49,26 @@ bool Arm(const QByteArray& name) {
     action.sa_handler = RemoveLeftoverAndEnd;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        ::sigaction(kEndingSignals[i], nullptr, &earlierActions[i]);
-        // A signal the caller ignores (nohup) stays ignored.
-        if (earlierActions[i].sa_handler != SIG_IGN)
-            ::sigaction(kEndingSignals[i], &action, nullptr);
-    }
+    ForEachEndingSignal([&action](int s) {
+        caught[s] = false;
+        if (::sigaction(s, nullptr, &earlierActions[s]) != 0)
+            return;
+        // A signal the caller ignores (nohup) stays ignored, and one the
+        // program handles itself (SIGXFSZ, turned into a failed write) stays
+        // handled: neither ends the process.
+        if (earlierActions[s].sa_handler != SIG_DFL || (earlierActions[s].sa_flags & SA_SIGINFO))
+            return;
+        caught[s] = ::sigaction(s, &action, nullptr) == 0;
+    });
     return true;
 }
 
 void Disarm() {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
-        ::sigaction(kEndingSignals[i], &earlierActions[i], nullptr);
+    ForEachEndingSignal([](int s) {
+        if (caught[s])
+            ::sigaction(s, &earlierActions[s], nullptr);
+        caught[s] = false;
+    });
     leftoverArmed = 0;
 }
 

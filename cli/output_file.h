@@ -11,7 +11,7 @@ namespace tallymere::cli {
 
 // Writes a run's output as the whole content of a file, the same safe way as
 // the report: nothing reaches the file's name until Finish(), so a run that
-// fails, or that SIGINT, SIGTERM or SIGHUP ends, leaves the earlier file byte
+// fails, or that any signal ends (SIGKILL aside), leaves the earlier file byte
 // for byte and no temporary file beside it.
 class WholeFileSink : public TextSink {
   public:

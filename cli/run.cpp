@@ -11,6 +11,7 @@
 #include "cli/report.h"
 #include "cli/sweep.h"
 #include "engine/engine_error.h"
+#include "engine/precision.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,9 @@ int RunRequest(const CliRequest& request, TextSink& out, TextSink& err) {
 } // namespace
 
 int RunCli(const QStringList& arguments, TextSink& out, TextSink& err) {
+    // Reading the options converts numbers too; the computations refuse on their own where
+    // this setting does not take.
+    const FloatingPointEnvironment environment;
     const CommandLine command = ParseCommandLine(arguments);
     switch (command.What) {
     case CommandLine::Action::Help:

@@ -3,6 +3,7 @@
 
 #include "engine/extended.h"
 #include "engine/number_text.h"
+#include "engine/precision.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -271,6 +272,8 @@ std::optional<std::string> ConvertInput(InputId id, std::string_view text, Scena
         return Failure(text, "is not a type of analysis", def.Range);
     }
     case Kind::Real: {
+        // The extended value is rounded to the state's double in the mode in force.
+        const FloatingPointEnvironment environment;
         const std::optional<Extended> value = ParseFloat(text, '.');
         if (!value)
             return Failure(text, "is not a real number", def.Range);
@@ -303,6 +306,7 @@ std::optional<std::string> ConvertInput(InputId id, std::string_view text, Scena
 }
 
 EngineCall ToEngineCall(const Scenario& s) {
+    const FloatingPointEnvironment environment; // for the response rate's quotient
     EngineCall call;
     SampleSizeInputs& in = call.Inputs;
     in.AnalysisType = s.Analysis;

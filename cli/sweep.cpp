@@ -7,6 +7,7 @@
 #include "cli/output.h"
 #include "engine/engine_error.h"
 #include "engine/number_text.h"
+#include "engine/precision.h"
 
 #include <charconv>
 #include <cmath>
@@ -54,6 +55,8 @@ std::optional<std::string> ConvertEnd(const SweepSpec& s, std::string_view text,
 } // namespace
 
 std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const MethodChoice& choice) {
+    // The count of steps is an extended quotient.
+    const FloatingPointEnvironment environment;
     const std::string quoted = "'" + std::string(text) + "'";
     const auto equals = text.find('=');
     if (equals == std::string_view::npos)
@@ -116,6 +119,15 @@ int RunSweep(const SweepSpec& sweep,
              const MethodChoice& choice,
              TextSink& out,
              TextSink& err) {
+    // Over every row: the swept values, their texts and the results' rounding are computed
+    // outside the engine's own guards. Where the setting cannot be had, no row is written.
+    std::optional<ExtendedPrecisionGuard> precision;
+    try {
+        precision.emplace();
+    } catch (const PrecisionRefusal& e) {
+        err.Write(MessageLine(e.Message()));
+        return 1;
+    }
     const bool standardSizes =
         choice.Solve == SolveFor::None && choice.Method == SizeMethod::Standard;
     std::string buffer = sweep.Name;

@@ -252,8 +252,6 @@ double RoughProgramBase(double m, const SampleSizeInputs& in, const CorrectionSw
 
 std::optional<double>
 ProgramTolerance(const SampleSizeInputs& in, const CorrectionSwitches& switches, double m) {
-    // The corrections are called directly here, outside DetermineSampleSize's own guard.
-    const ExtendedPrecisionGuard precision;
     double top = kTop;
     double reference = 1.0;
     if (in.AnalysisType == atProportionDifference) {
@@ -286,7 +284,6 @@ class SpreadListener : public EngineListener {
 };
 
 double ProgramPower(const SampleSizeInputs& in, const CorrectionSwitches& switches, double m) {
-    const ExtendedPrecisionGuard precision;
     if (in.AnalysisType == atProportionDifference && in.Tolerance >= in.Proportion)
         throw EngineError("Tolerance value exceeds proportion value.");
     const auto exceeds = [&](double b) { return ProgramLabel(b, in, switches) > m; };
@@ -318,6 +315,8 @@ std::optional<double> SolveTolerance(SizeMethod method,
                                      const CorrectionSwitches& switches,
                                      const StandardOptions& options,
                                      double sampleSize) {
+    // Both methods' searches and corrections, in double and extended, run under it.
+    const ExtendedPrecisionGuard precision;
     const double m = WholePart(sampleSize);
     if (method == SizeMethod::Standard)
         return StandardTolerance(inputs, switches, options, m);
@@ -329,6 +328,7 @@ double SolvePower(SizeMethod method,
                   const CorrectionSwitches& switches,
                   const StandardOptions& options,
                   double sampleSize) {
+    const ExtendedPrecisionGuard precision;
     RequireComparison(inputs);
     const double m = WholePart(sampleSize);
     if (m < 0)

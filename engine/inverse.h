@@ -7,6 +7,9 @@
 
 namespace tallymere {
 
+// Both questions run under ExtendedPrecisionGuard, whatever the caller's floating-point setting,
+// and throw its PrecisionRefusal where that setting cannot be had.
+
 // The smallest tolerance whose final size is at most sampleSize: the label's number for the
 // program's method, every group's size for the standard one (with a ratio other than 1 the
 // larger group is the one held to sampleSize). inputs.Tolerance is not read; everything else,

@@ -1,6 +1,8 @@
 // Decimal conversion of extended reals, independent of the process locale.
 #include "engine/number_text.h"
 
+#include "engine/precision.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -155,6 +157,8 @@ locale_t CLocale() {
 } // namespace
 
 std::optional<Extended> ParseFloat(std::string_view text, char separator) {
+    // strtold rounds in the mode it finds.
+    const FloatingPointEnvironment environment;
     std::size_t i = 0;
     const std::size_t n = text.size();
     auto isDigit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
@@ -256,6 +260,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text, bool* beyondRang
 
 std::string
 FormatFloat(Extended value, TNumericType type, int digits, int decimals, char separator) {
+    const FloatingPointEnvironment environment;
     if (!std::isfinite(value))
         return NonFinite(value);
     const int precision = std::clamp(digits, 2, kMaxDigits);
@@ -276,6 +281,7 @@ std::string FormatReportNumber(Extended value) {
 }
 
 std::string FormatDiagnostic(double value) {
+    const FloatingPointEnvironment environment;
     if (!std::isfinite(value))
         return NonFinite(value);
     Decimal d = ToDecimal(value);
@@ -291,6 +297,7 @@ std::string FormatInteger(std::int64_t value) {
 }
 
 std::string FormatCeiling(double value) {
+    const FloatingPointEnvironment environment;
     if (!std::isfinite(value))
         return NonFinite(value);
     char buf[400];
@@ -309,6 +316,8 @@ std::string FormatCeiling(double value) {
 }
 
 double RoundSignificant(double value, int digits) {
+    // from_chars multiplies in double on its fast path.
+    const FloatingPointEnvironment environment;
     if (!std::isfinite(value) || value == 0)
         return value;
     char text[32];
@@ -324,6 +333,7 @@ double RoundSignificant(double value, int digits) {
 }
 
 double RoundUpSignificant(double value, int digits) {
+    const FloatingPointEnvironment environment;
     const double rounded = RoundSignificant(value, digits);
     if (!std::isfinite(value) || rounded >= value)
         return rounded;

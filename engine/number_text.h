@@ -10,6 +10,9 @@
 
 namespace tallymere {
 
+// Every conversion below runs rounding to nearest whatever mode the caller left
+// (FloatingPointEnvironment), so the same text gives the same bits and the reverse.
+
 // Display formats of a float field.
 enum TNumericType : std::uint8_t {
     ntGeneral = 0,  // positional or scientific, by magnitude

@@ -50,8 +50,8 @@ struct SampleSizeTrace {
 };
 
 // The base size of the inputs' type of analysis. An analysis type outside
-// the four gives 0. Runs in extended precision whatever the caller's x87
-// control word; throws EngineError where that precision is not to be had.
+// the four gives 0. Runs in extended precision, rounding to nearest, whatever the
+// caller's floating-point setting; throws PrecisionRefusal where that is not to be had.
 double BaseSampleSize(const SampleSizeInputs& in, EngineListener* listener = nullptr);
 
 // Computes into sampleSize: the base size; then, when in.Ready, the switched-on

@@ -4,6 +4,7 @@
 
 #include "engine/engine_error.h"
 #include "engine/extended.h"
+#include "engine/precision.h"
 #include "engine/standard_chain.h"
 
 #include <boost/math/distributions/normal.hpp>
@@ -31,6 +32,7 @@ bool IsComparison(TAnalysisType type) {
 } // namespace
 
 double NormalCdf(double z) {
+    const ExtendedPrecisionGuard precision;
     if (std::isnan(z))
         return kNaN;
     if (std::isinf(z))
@@ -39,6 +41,7 @@ double NormalCdf(double z) {
 }
 
 double NormalQuantile(double p) {
+    const ExtendedPrecisionGuard precision;
     if (!(p >= 0 && p <= 1))
         return kNaN;
     if (p == 0)
@@ -49,6 +52,7 @@ double NormalQuantile(double p) {
 }
 
 double NormalUpperQuantile(double q) {
+    const ExtendedPrecisionGuard precision;
     if (!(q >= 0 && q <= 1))
         return kNaN;
     if (q == 0)
@@ -213,6 +217,8 @@ double StandardChain::LargestSize(double d) const {
 const char* StandardInputsProblem(const SampleSizeInputs& inputs,
                                   const CorrectionSwitches& switches,
                                   const StandardOptions& options) {
+    // The second proportion is a sum whose rounding decides whether it reaches 0 or 1.
+    const ExtendedPrecisionGuard precision;
     if (const char* problem =
             detail::StandardProblemExceptTolerance(inputs, switches, options, true))
         return problem;
@@ -222,6 +228,7 @@ const char* StandardInputsProblem(const SampleSizeInputs& inputs,
 GroupSizes StandardSampleSize(const SampleSizeInputs& inputs,
                               const CorrectionSwitches& switches,
                               const StandardOptions& options) {
+    const ExtendedPrecisionGuard precision;
     if (const char* problem = StandardInputsProblem(inputs, switches, options))
         throw EngineError(problem);
     return detail::StandardChain(inputs, switches, options).Sizes(inputs.Tolerance);
@@ -230,6 +237,8 @@ GroupSizes StandardSampleSize(const SampleSizeInputs& inputs,
 GroupSizes ProgramSampleSize(const SampleSizeInputs& inputs,
                              const CorrectionSwitches& switches,
                              EngineListener* listener) {
+    // Open over the rounding up too, which needs the 64-bit significand.
+    const ExtendedPrecisionGuard precision;
     SampleSizeInputs ready = inputs;
     ready.Ready = true;
     SampleSizeTrace trace;

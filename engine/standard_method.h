@@ -10,6 +10,9 @@
 
 namespace tallymere {
 
+// Every function of this header that computes runs under ExtendedPrecisionGuard, whatever the
+// caller's floating-point setting, and throws its PrecisionRefusal where that cannot be had.
+
 // The exact standard normal distribution (Boost.Math), in double.
 // NormalCdf: Phi(z); -inf gives 0, +inf gives 1, NaN gives NaN.
 // NormalQuantile: the z with Phi(z) = p; 0 gives -inf, 1 gives +inf, outside [0, 1] or NaN

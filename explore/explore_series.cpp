@@ -4,6 +4,7 @@
 #include "engine/engine_error.h"
 #include "engine/extended.h"
 #include "engine/number_text.h"
+#include "engine/precision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +203,8 @@ std::optional<double> LabelSampleSize(const ExploreInputs& in) {
         return std::nullopt;
     try {
         return ProgramSampleSize(in.Inputs, in.Switches, nullptr).Size[0];
+    } catch (const PrecisionRefusal&) {
+        throw; // no figure at all, not a gap in the line
     } catch (const EngineError&) {
         return std::nullopt;
     }
@@ -213,6 +216,8 @@ std::optional<std::array<double, 2>> StandardGroupSizes(const ExploreInputs& in,
         return std::nullopt;
     try {
         return StandardSampleSize(in.Inputs, in.Switches, options).Size;
+    } catch (const PrecisionRefusal&) {
+        throw;
     } catch (const EngineError&) {
         return std::nullopt;
     }
@@ -223,6 +228,8 @@ ExploreSeries ComputeSeries(const ExploreInputs& in,
                             ExploreAxis axis,
                             int count) {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    // Over the whole series: the axis's steps and roundings are computed as well as the sizes.
+    const ExtendedPrecisionGuard precision;
     ExploreSeries series;
     series.Axis = axis;
     series.Comparison = in.Inputs.AnalysisType == atMeanDifference ||

@@ -78,6 +78,8 @@ struct ExploreSeries {
     std::optional<std::size_t> Current;
 };
 
+// Runs under ExtendedPrecisionGuard and lets its PrecisionRefusal through: then there is no
+// series at all.
 ExploreSeries ComputeSeries(const ExploreInputs& in,
                             const StandardOptions& options,
                             ExploreAxis axis,

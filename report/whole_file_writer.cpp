@@ -1,5 +1,5 @@
 // A whole file written safely: QSaveFile's temporary file and rename, with every write and the sync
-// checked here.
+// checked here, and the earlier file's owner kept.
 #include "report/whole_file_writer.h"
 
 #include <QByteArray>
@@ -100,10 +100,12 @@ int WriteAll(int fd, const char* data, qsizetype size) {
 
 struct TWholeFileWriter::Impl {
     QString path;
+    LockedFolder locked = LockedFolder::Refuse;
     std::optional<QSaveFile> saveFile; // when the file is replaced (or QSaveFile writes in place)
     int ownFd = -1;                    // when a stream or device is written in place
     int fd = -1;                       // where the bytes go: one of the two above
     bool sync = false;                 // a file on a disk, not a stream
+    bool held = false;                 // all of it in the buffer until Commit
     bool failed = false;
     QByteArray leftover; // see LeftoverName()
     QByteArray buffer;
@@ -145,18 +147,69 @@ struct TWholeFileWriter::Impl {
                 ::open(native.constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
         }
 
+        struct stat earlier {};
+        const bool replacing = ::stat(native.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode);
         saveFile.emplace(path);
-        // An existing file in a folder that takes no new file is written in
-        // place, as a plain "cut and write" would, rather than refused.
-        saveFile->setDirectWriteFallback(true);
         if (!saveFile->open(QIODevice::WriteOnly)) {
             const QString why = saveFile->errorString();
             saveFile.reset();
-            return Fail(why);
+            return replacing ? OpenLocked(native, why) : Fail(why);
         }
         fd = saveFile->handle();
         sync = true;
+        if (replacing)
+            KeepOwnership(earlier);
         leftover = NamedTemporaryFile();
+        return true;
+    }
+
+    // The earlier file exists but no temporary file can be made beside it.
+    // Cutting it and writing in place would lose it to any failure on the way.
+    bool OpenLocked(const QByteArray& native, const QString& why) {
+        const int inPlace = ::open(native.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (inPlace < 0)
+            return Fail(why);
+        if (locked == LockedFolder::Refuse) {
+            ::close(inPlace);
+            return Fail(why + QStringLiteral(" (no new file can be made in its folder to "
+                                             "replace it safely; the earlier file is kept)"));
+        }
+        ownFd = fd = inPlace;
+        held = true;
+        sync = true;
+        return true;
+    }
+
+    // The temporary file is the writer's own; the file it replaces keeps its
+    // group where the writer belongs to it, and its owner where the writer may
+    // give files away (root). Changing either may clear the set-id bits.
+    void KeepOwnership(const struct stat& earlier) {
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 || (now.st_uid == earlier.st_uid && now.st_gid == earlier.st_gid))
+            return;
+        if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
+            ::fchown(fd, uid_t(-1), earlier.st_gid) != 0)
+            return;
+        ::fchmod(fd, earlier.st_mode & 07777);
+    }
+
+    // Writes the held bytes over the earlier file: room for all of them is
+    // taken first, so a full disk or a size limit fails before a byte of the
+    // earlier file changes, and the file is cut to the new length only after.
+    bool WriteHeld() {
+        if (!buffer.isEmpty()) {
+            const int reserved = ::posix_fallocate(fd, 0, off_t(buffer.size()));
+            if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+                return Fail(ErrnoText(reserved));
+        }
+        if (::lseek(fd, 0, SEEK_SET) != 0)
+            return Fail(ErrnoText(errno));
+        const int result = WriteAll(fd, buffer.constData(), buffer.size());
+        buffer.clear();
+        if (result != 0)
+            return Fail(ErrnoText(result));
+        if (::ftruncate(fd, ::lseek(fd, 0, SEEK_CUR)) != 0)
+            return Fail(ErrnoText(errno));
         return true;
     }
 
@@ -195,6 +248,10 @@ struct TWholeFileWriter::Impl {
     bool Write(QByteArrayView bytes) {
         if (!IsOpen() || failed)
             return failed ? false : Fail(QStringLiteral("The file is not open"));
+        if (held) {
+            buffer.append(bytes);
+            return true;
+        }
         if (buffer.size() + bytes.size() > kBufferSize && !Flush())
             return false;
         if (bytes.size() >= kBufferSize) {
@@ -208,7 +265,7 @@ struct TWholeFileWriter::Impl {
     bool Commit() {
         if (!IsOpen())
             return failed ? false : Fail(QStringLiteral("The file is not open"));
-        if (failed || !Flush()) {
+        if (failed || !(held ? WriteHeld() : Flush())) {
             Abort();
             return false;
         }
@@ -244,11 +301,14 @@ struct TWholeFileWriter::Impl {
         if (ownFd >= 0)
             ::close(ownFd);
         ownFd = fd = -1;
+        held = false;
     }
 };
 
-TWholeFileWriter::TWholeFileWriter(const QString& path) : d(std::make_unique<Impl>()) {
+TWholeFileWriter::TWholeFileWriter(const QString& path, LockedFolder locked)
+    : d(std::make_unique<Impl>()) {
     d->path = path;
+    d->locked = locked;
 }
 
 TWholeFileWriter::~TWholeFileWriter() {
@@ -280,7 +340,7 @@ QByteArray TWholeFileWriter::LeftoverName() const {
 }
 
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error) {
-    TWholeFileWriter writer(path);
+    TWholeFileWriter writer(path, TWholeFileWriter::LockedFolder::WriteInPlace);
     const bool written = writer.Open() && writer.Write(bytes) && writer.Commit();
     if (!written && error)
         *error = writer.ErrorString();

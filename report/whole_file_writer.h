@@ -13,9 +13,12 @@ namespace tallymere {
 //
 // A regular file (or a new one) is written beside its target under a
 // temporary name and put in its place only once every byte is on the disk,
-// keeping the earlier file's permissions; a failure of any step leaves the
-// earlier file byte for byte. An existing writable file in a folder where no
-// new file can be made is cut to nothing and written in place. A target that
+// keeping the earlier file's permissions, and its group and owner as far as
+// the writer may set them; a failure of any step leaves the earlier file byte
+// for byte. An existing writable file in a folder where no new file can be
+// made is refused, or, where the caller allows it, held in memory and written
+// over the earlier file at Commit, once its room on the disk is reserved and
+// never cut before the new content is complete. A target that
 // is not a regular file (a pipe, a terminal, /dev/null, a socket) is written
 // in place and never replaced; /dev/stdout, /dev/stderr and /dev/fd/N write
 // to the program's own open stream, after what it already holds.
@@ -24,7 +27,13 @@ namespace tallymere {
 // fail, and ErrorString() says why ("No space left on device").
 class TWholeFileWriter {
   public:
-    explicit TWholeFileWriter(const QString& path);
+    // What becomes of an existing file in a folder that takes no new file.
+    enum class LockedFolder {
+        Refuse,      // output of any size: nothing to hold it in but the disk
+        WriteInPlace // output held in memory until Commit (a page, a picture)
+    };
+
+    explicit TWholeFileWriter(const QString& path, LockedFolder locked = LockedFolder::Refuse);
     // Abandons a write that was not committed: the earlier file stays.
     ~TWholeFileWriter();
     TWholeFileWriter(const TWholeFileWriter&) = delete;
@@ -53,8 +62,8 @@ class TWholeFileWriter {
     std::unique_ptr<Impl> d;
 };
 
-// Writes bytes as the whole content of path through TWholeFileWriter.
-// Returns false with the reason in *error (when given) on any failure.
+// Writes bytes as the whole content of path through TWholeFileWriter, in
+// place where the folder takes no new file. Returns false with the reason in *error (when given) on any failure.
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
 } // namespace tallymere

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Killed while it waits for more records, a batch that has already computed rows leaves the
 // earlier file whole and no temporary file, and ends with the signal's own status; also where
-// the temporary file must have a name, which the program then removes.
+// the temporary file must have a name, which the program then removes. Every signal whose
+// default ends the process counts (SIGXFSZ only fails a write: the program ignores it).
 class InterruptTest : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(InterruptTest, EarlierFileStays) {
@@ -183,11 +187,12 @@ TEST_P(InterruptTest, EarlierFileStays) {
     const std::vector<std::string> before = Entries(dir.path());
 
     QProcess process;
-    if (named)
-        process.setChildProcessModifier([] {
-            if (!RefuseNamelessFiles())
-                ::_exit(77);
-        });
+    process.setChildProcessModifier([named] {
+        const rlimit noCore{0, 0}; // the signals that dump core leave no file either
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (named && !RefuseNamelessFiles())
+            ::_exit(77);
+    });
     process.start(QStringLiteral(TALLYMERE_CLI_PATH),
                   {QStringLiteral("--batch"), fifo, QStringLiteral("--output"), path});
     ASSERT_TRUE(process.waitForStarted());
@@ -216,11 +221,26 @@ TEST_P(InterruptTest, EarlierFileStays) {
 
 INSTANTIATE_TEST_SUITE_P(Signals,
                          InterruptTest,
-                         ::testing::Combine(::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         ::testing::Combine(::testing::Values(SIGINT,
+                                                              SIGTERM,
+                                                              SIGHUP,
+                                                              SIGQUIT,
+                                                              SIGPIPE,
+                                                              SIGALRM,
+                                                              SIGUSR1,
+                                                              SIGUSR2,
+                                                              SIGVTALRM,
+                                                              SIGPROF,
+                                                              SIGXCPU,
+                                                              SIGSYS,
+                                                              SIGRTMIN + 3),
                                             ::testing::Bool()),
                          [](const auto& info) {
-                             return std::string(strsignal(std::get<0>(info.param))) +
-                                    (std::get<1>(info.param) ? "_named" : "_nameless");
+                             std::string name = strsignal(std::get<0>(info.param));
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name + (std::get<1>(info.param) ? "_named" : "_nameless");
                          });
 
 // Where the temporary file has a name, a finished run leaves only the file itself.
@@ -280,6 +300,133 @@ TEST(Output, NotTheReportsFile) {
     EXPECT_EQ(ReadBytes(results), "116\n");
     EXPECT_TRUE(ReadBytes(page).startsWith("<")) << ReadBytes(page).left(40).toStdString();
 }
+
+// The batch's rows would replace the very records they come from: refused, however the two
+// names reach the file, standard input included; the input stays as it was.
+TEST(Output, NotTheBatchsInput) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")));
+    ASSERT_EQ(::symlink("a", QFile::encodeName(dir.filePath(QStringLiteral("b"))).constData()), 0);
+    const QString input = dir.filePath(QStringLiteral("a/in.csv"));
+    const QByteArray records = ManyRecords(50);
+    WriteBytes(input, records);
+    ASSERT_EQ(::link(QFile::encodeName(input).constData(),
+                     QFile::encodeName(dir.filePath(QStringLiteral("a/linked.csv"))).constData()),
+              0);
+    const struct {
+        const char* batch;
+        const char* output;
+    } sameFiles[] = {
+        {"a/in.csv", "a/in.csv"},
+        {"a/in.csv", "a/./in.csv"},
+        {"a/in.csv", "b/in.csv"},     // through a linked folder
+        {"a/in.csv", "a/linked.csv"}, // a second name of the file
+        {"-", "a/in.csv"},            // standard input read from the file
+        {"-", "b/linked.csv"},
+    };
+    for (const auto& [batch, output] : sameFiles) {
+        SCOPED_TRACE(std::string(batch) + " " + output);
+        QProcess process;
+        if (batch == std::string("-"))
+            process.setStandardInputFile(input);
+        process.start(QStringLiteral(TALLYMERE_CLI_PATH),
+                      {QStringLiteral("--batch"),
+                       batch == std::string("-") ? QStringLiteral("-")
+                                                 : dir.filePath(QString::fromUtf8(batch)),
+                       QStringLiteral("--output"),
+                       dir.filePath(QString::fromUtf8(output))});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_EQ(process.readAllStandardError().toStdString(),
+                  "tallymere-cli: --batch and --output name the same file\n");
+        EXPECT_EQ(ReadBytes(input), records);
+    }
+    // Records piped in may go to any file.
+    const QString results = dir.filePath(QStringLiteral("b/results.csv"));
+    const Invocation apart = RunProgram({"--batch", "-", "--output", results}, records);
+    const Invocation plain = RunProgram({"--batch", "-"}, records);
+    EXPECT_EQ(apart.status, plain.status);
+    EXPECT_EQ(ReadBytes(results).toStdString(), plain.out);
+}
+
+// In a folder that takes no new file, the run's output could only be written over the earlier
+// file, which a failure or a signal on the way would lose: refused, saying why, file untouched.
+TEST(Output, LockedFolderIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray earlier(5000, 'e');
+    const auto path = MakeLockedFolderWithWritableFile(dir.path(), earlier);
+    ASSERT_TRUE(path);
+    const Invocation r = RunProgram({"--sweep", "population=10:1000:10", "--output", *path}, {}, [] {
+        if (::getuid() == 0 && (::setgid(ScopedOrdinaryUser::kNobody) != 0 ||
+                                ::setuid(ScopedOrdinaryUser::kNobody) != 0))
+            ::_exit(77);
+    });
+    ASSERT_NE(r.status, 77) << "cannot act as an ordinary user";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "tallymere-cli: Cannot create file " + path->toStdString() +
+                  ": Permission denied (no new file can be made in its folder to replace it "
+                  "safely; the earlier file is kept)\n");
+    EXPECT_EQ(ReadBytes(*path), earlier);
+}
+
+struct OwnerCase {
+    const char* name;
+    uid_t writer;   // who runs the program
+    gid_t writerGroup;
+    bool member;    // the writer belongs to the file's group
+    uid_t owner;    // what the file is owned by afterwards
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OwnerTest : public ::testing::TestWithParam<OwnerCase> {};
+
+// A file of user 1000 and group 50, mode 0660, in a shared folder of that group, replaced by
+// another member (1001) stays in the group, so its owner can still read it; replaced by root,
+// it keeps its owner too.
+TEST_P(OwnerTest, ReplacementKeepsGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the files away";
+    const OwnerCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chown(folder.constData(), 0, 50), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0775), 0);
+    const QString path = dir.filePath(QStringLiteral("results.csv"));
+    WriteBytes(path, "earlier results\n");
+    const QByteArray file = QFile::encodeName(path);
+    ASSERT_EQ(::chown(file.constData(), 1000, 50), 0);
+    ASSERT_EQ(::chmod(file.constData(), 0660), 0);
+
+    const OwnerCase user = c;
+    const Invocation r = RunProgram({"--sweep", "population=10:1000:10", "--output", path}, {}, [user] {
+        const gid_t groups[] = {50};
+        if (::setgroups(user.member ? 1 : 0, groups) != 0 || ::setgid(user.writerGroup) != 0 ||
+            ::setuid(user.writer) != 0)
+            ::_exit(77);
+    });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(path).toStdString(), RunProgram({"--sweep", "population=10:1000:10"}).out);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner);
+    EXPECT_EQ(st.st_gid, gid_t(50));
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"results.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers,
+                         OwnerTest,
+                         ::testing::Values(OwnerCase{"group_member", 1001, 1001, true, 1001},
+                                           OwnerCase{"root", 0, 0, false, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Output, FolderThatDoesNotExist) {
     const Invocation r = RunProgram({"--output", "/nonexistent/folder/results.csv"});

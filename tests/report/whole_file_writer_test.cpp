@@ -1,5 +1,5 @@
 // TWholeFileWriter against real failures: a file-size limit, a full disk, devices, pipes, sockets,
-// locked folders.
+// locked folders; and the owner a replaced file keeps.
 #include "report/whole_file_writer.h"
 
 #include "failing_targets.h"
@@ -80,6 +80,9 @@ class WholeFileWriterTest : public QObject {
     void keepsTheEarlierFile();
     void replacesKeepingPermissions();
     void writesInPlaceInALockedFolder();
+    void lockedFolderOnAFullDiskKeepsTheFile();
+    void streamedWriteRefusesALockedFolder();
+    void rootKeepsTheOwner();
     void refusesANewFileInALockedFolder();
     void devices_data();
     void devices();
@@ -174,8 +177,79 @@ void WholeFileWriterTest::writesInPlaceInALockedFolder() {
     ::chmod(QFile::encodeName(QFileInfo(*path).path()).constData(), 0755);
 
     QVERIFY2(written, qPrintable(why));
-    QCOMPARE(ReadBytes(*path), page); // cut to nothing, then written
+    QCOMPARE(ReadBytes(*path), page); // written over, then cut to its length
     QCOMPARE(StatOf(*path).st_ino, inode);
+}
+
+// Written in place, the page takes its room on the disk before a byte of the earlier file
+// changes: a full disk fails with the earlier file whole.
+void WholeFileWriterTest::lockedFolderOnAFullDiskKeepsTheFile() {
+    SmallDisk disk;
+    if (disk.Path().isEmpty())
+        QSKIP("no permission to mount a small file system");
+    const QByteArray earlier = Page(3000, 'e');
+    const auto path = MakeLockedFolderWithWritableFile(disk.Path(), earlier);
+    QVERIFY(path);
+    QVERIFY(disk.Fill());
+    bool written;
+    QString why;
+    {
+        ScopedOrdinaryUser user;
+        if (!user.Works())
+            QSKIP("cannot act as an ordinary user");
+        written = WriteWholeFile(*path, Page(40000, 'n'), &why);
+    }
+    ::chmod(QFile::encodeName(QFileInfo(*path).path()).constData(), 0755);
+
+    QVERIFY(!written);
+    QCOMPARE(why, QStringLiteral("No space left on device"));
+    QCOMPARE(ReadBytes(*path), earlier);
+}
+
+// Output written piece by piece has nowhere to wait but the disk: where no
+// temporary file can be made, it is refused and the earlier file stays.
+void WholeFileWriterTest::streamedWriteRefusesALockedFolder() {
+    QTemporaryDir dir;
+    const QByteArray earlier = Page(5000, 'e');
+    const auto path = MakeLockedFolderWithWritableFile(dir.path(), earlier);
+    QVERIFY(path);
+    bool opened;
+    QString why;
+    {
+        ScopedOrdinaryUser user;
+        if (!user.Works())
+            QSKIP("cannot act as an ordinary user");
+        TWholeFileWriter writer(*path);
+        opened = writer.Open();
+        why = writer.ErrorString();
+    }
+    ::chmod(QFile::encodeName(QFileInfo(*path).path()).constData(), 0755);
+
+    QVERIFY(!opened);
+    QCOMPARE(why,
+             QStringLiteral("Permission denied (no new file can be made in its folder to replace "
+                            "it safely; the earlier file is kept)"));
+    QCOMPARE(ReadBytes(*path), earlier);
+}
+
+// Root replacing another user's file gives the new file to that user and group.
+void WholeFileWriterTest::rootKeepsTheOwner() {
+    if (::geteuid() != 0)
+        QSKIP("needs root to give files away");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.html"));
+    QVERIFY(WriteWholeFile(path, "earlier"));
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(::chown(native.constData(), 1000, 50) == 0);
+    QVERIFY(::chmod(native.constData(), 02640) == 0);
+
+    QString why;
+    QVERIFY2(WriteWholeFile(path, "page", &why), qPrintable(why));
+
+    QCOMPARE(ReadBytes(path), QByteArray("page"));
+    QCOMPARE(StatOf(path).st_uid, uid_t(1000));
+    QCOMPARE(StatOf(path).st_gid, gid_t(50));
+    QCOMPARE(StatOf(path).st_mode & 07777, mode_t(02640)); // the set-group bit survives the change
 }
 
 void WholeFileWriterTest::refusesANewFileInALockedFolder() {
