@@ -18,6 +18,10 @@ namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 16;
 
+bool IsSurveyColumn(MethodInputId id) {
+    return id >= MethodInputId::Test;
+}
+
 class Batch {
   public:
     Batch(ByteSource& input,
@@ -26,8 +30,9 @@ class Batch {
           const Scenario& defaults,
           const MethodChoice& choice)
         : reader_(input), output_(output), messages_(messages), defaults_(defaults),
-          defaultChoice_(choice),
-          extended_(!choice.IsPlainProgram() || choice.Ratio || choice.ContinuityCorrection) {
+          defaultChoice_(choice), extended_(!choice.IsPlainProgram() || choice.Ratio ||
+                                            choice.ContinuityCorrection || choice.UsesSurvey()),
+          survey_(choice.UsesSurvey()) {
         onMessage_ = [this](std::string_view message) {
             Tell("line " + std::to_string(record_.Line) + ": " + std::string(message));
             // Also in the row: a batch's reader looks at the file, not at the terminal.
@@ -132,12 +137,18 @@ class Batch {
             seen.set(bit);
             columns_.push_back({id, methodId.value_or(MethodInputId::Method)});
             extended_ = extended_ || !id;
+            survey_ = survey_ || (methodId && IsSurveyColumn(*methodId));
             out_ += name; // an input name needs no quotes
             out_ += ',';
         }
-        out_ += extended_ ? "sample_size,group1_size,group2_size,solved_tolerance,power,"
-                            "base_size,error,warning\n"
-                          : "sample_size,base_size,error,warning\n";
+        if (!extended_)
+            out_ += "sample_size,base_size,error,warning\n";
+        else
+            out_ += survey_ ? "sample_size,group1_size,group2_size,solved_tolerance,power,test,"
+                              "design_effect,group1_clusters,group2_clusters,base_size,error,"
+                              "warning\n"
+                            : "sample_size,group1_size,group2_size,solved_tolerance,power,"
+                              "base_size,error,warning\n";
         return 0;
     }
 
@@ -198,7 +209,8 @@ class Batch {
                 error_ = e.Message();
             }
         }
-        out_ += ",,";
+        // As many empty result cells as the header has: a bad cell must not shift the row.
+        out_.append(ResultCells(), ',');
         AppendCsvField(out_, error_);
         out_ += ',';
         AppendCsvField(out_, warning_);
@@ -210,52 +222,15 @@ class Batch {
     void WriteMethodResult(const Scenario& scenario,
                            MethodChoice choice,
                            std::bitset<kMethodInputCount> givenHere) {
-        // The command line's ratio and continuity correction are defaults: rows they do not
-        // fit go without them, while a row's own cell that does not fit is an error.
-        MethodChoice used = choice;
-        DropUnusedDefaults(scenario, used);
-        if (!givenHere.test(static_cast<std::size_t>(MethodInputId::Ratio)))
-            choice.Ratio = used.Ratio;
-        if (!givenHere.test(static_cast<std::size_t>(MethodInputId::ContinuityCorrection)))
-            choice.ContinuityCorrection = used.ContinuityCorrection;
+        choice = RowChoice(scenario, choice, givenHere);
         std::optional<std::string> problem = CheckMethodChoice(scenario, choice);
         if (!problem)
             problem = CheckStandardInputs(scenario, choice);
         std::string cells;
-        try {
-            if (problem) {
-                // reported below
-            } else if (choice.IsPlainProgram()) {
-                const Calculation result = Calculate(scenario, onMessage_);
-                cells = result.Shown + ",,,,,";
-                AppendDouble17(cells, result.Trace.BaseSize);
-            } else {
-                const MethodResult r = ComputeMethod(scenario, choice, onMessage_);
-                if (r.Solve == SolveFor::None) {
-                    AppendTotal(cells, r.Sizes);
-                    for (int g = 0; g < 2; ++g) {
-                        cells += ',';
-                        if (g < r.Sizes.Groups)
-                            AppendWhole(cells, r.Sizes.Size[g]);
-                    }
-                    cells += ",,,";
-                } else if (!r.Answer) {
-                    problem = NoAnswerText(r);
-                } else {
-                    cells = std::to_string(r.SampleSize) + ",,,";
-                    if (r.Solve == SolveFor::Power)
-                        cells += ',';
-                    AppendDouble17(cells, *r.Answer);
-                    if (r.Solve == SolveFor::Tolerance)
-                        cells += ',';
-                    cells += ',';
-                }
-            }
-        } catch (const EngineError& e) {
-            problem = e.Message();
-        }
+        if (!problem)
+            problem = MethodCells(scenario, choice, cells);
         if (problem) {
-            out_ += ",,,,,,";
+            out_.append(ResultCells(), ',');
             AppendCsvField(out_, *problem);
             out_ += ',';
             AppendCsvField(out_, warning_);
@@ -267,6 +242,75 @@ class Batch {
         out_ += ",,";
         AppendCsvField(out_, warning_);
         out_ += '\n';
+    }
+
+    // The result columns before error: sample_size to base_size.
+    std::size_t ResultCells() const { return !extended_ ? 2 : survey_ ? 10 : 6; }
+
+    // The command line's ratio, continuity correction, test and relative tolerance are
+    // defaults: rows they do not fit go without them, while a row's own cell that does not
+    // fit is an error.
+    static MethodChoice RowChoice(const Scenario& scenario,
+                                  MethodChoice choice,
+                                  std::bitset<kMethodInputCount> givenHere) {
+        MethodChoice used = choice;
+        DropUnusedDefaults(scenario, used);
+        const auto given = [&](MethodInputId id) {
+            return givenHere.test(static_cast<std::size_t>(id));
+        };
+        if (!given(MethodInputId::Ratio))
+            choice.Ratio = used.Ratio;
+        if (!given(MethodInputId::ContinuityCorrection))
+            choice.ContinuityCorrection = used.ContinuityCorrection;
+        if (!given(MethodInputId::Test))
+            choice.Test = used.Test;
+        if (!given(MethodInputId::RelativeTolerance))
+            choice.RelativeTolerance = used.RelativeTolerance;
+        return choice;
+    }
+
+    // The result cells from sample_size to base_size, or why there are none.
+    std::optional<std::string>
+    MethodCells(const Scenario& scenario, const MethodChoice& choice, std::string& cells) {
+        // sample_size, group1_size, group2_size, solved_tolerance, power, [test,
+        // design_effect, group1_clusters, group2_clusters,] base_size
+        std::vector<std::string> f(survey_ ? 10 : 6);
+        try {
+            if (choice.IsPlainProgram()) {
+                const Calculation result = Calculate(scenario, onMessage_);
+                f.front() = result.Shown;
+                AppendDouble17(f.back(), result.Trace.BaseSize);
+            } else {
+                const MethodResult r = ComputeMethod(scenario, choice, onMessage_);
+                if (r.Solve != SolveFor::None && !r.Answer)
+                    return NoAnswerText(r);
+                FillMethodFields(r, f);
+            }
+        } catch (const EngineError& e) {
+            return e.Message();
+        }
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            cells += i > 0 ? "," : "";
+            cells += f[i];
+        }
+        return std::nullopt;
+    }
+
+    void FillMethodFields(const MethodResult& r, std::vector<std::string>& f) const {
+        if (r.Solve == SolveFor::None) {
+            AppendTotal(f[0], r.Sizes);
+            for (int g = 0; g < r.Sizes.Groups; ++g)
+                AppendWhole(f[1 + g], r.Sizes.Size[g]);
+        } else {
+            f[0] = std::to_string(r.SampleSize);
+            AppendDouble17(f[r.Solve == SolveFor::Tolerance ? 3 : 4], *r.Answer);
+        }
+        if (!survey_)
+            return;
+        f[5] = MeanTestName(r.Test);
+        AppendDouble17(f[6], r.DesignEffect);
+        for (int g = 0; r.ClusterSize > 0 && r.Solve == SolveFor::None && g < r.Sizes.Groups; ++g)
+            AppendWhole(f[7 + g], r.Sizes.Clusters[g]);
     }
 
     CsvReader reader_;
@@ -281,6 +325,7 @@ class Batch {
     };
     const MethodChoice defaultChoice_;
     bool extended_;
+    bool survey_; // the result columns of the survey options too
     std::vector<Column> columns_;
     std::string out_;
     std::string error_;

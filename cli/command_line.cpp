@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <utility>
 
 namespace tallymere::cli {
@@ -76,6 +77,184 @@ void AddError(CommandLine& result, std::string_view message) {
     result.Text += MessageLine(message);
 }
 
+using ErrorSink = std::function<void(const std::string&)>;
+
+// The options of a run beside the inputs and the methods', in the order the help lists them.
+struct RunOptionDef {
+    const char* Name;
+    const char* ValueName;
+    QString (*Help)();
+};
+
+const RunOptionDef kRunOptions[] = {
+    {"format",
+     "text|json|csv",
+     [] {
+         return QStringLiteral("Output of a single run: text (the sample size alone), json or "
+                               "csv (default text).");
+     }},
+    {"batch",
+     "file",
+     [] {
+         return QStringLiteral(
+             "Computes one row for each record of a CSV file (- for standard input) whose "
+             "header names the options above without their dashes, and writes CSV. Empty "
+             "cells and missing columns take the options' values.");
+     }},
+    {"output",
+     "file",
+     [] {
+         return QStringLiteral(
+             "Writes the result, the batch's rows or the sweep to file instead of standard "
+             "output, replacing it only once the run is complete: a run that fails or is "
+             "interrupted leaves the earlier file as it was.");
+     }},
+    {"report",
+     "file",
+     [] {
+         return QStringLiteral("Also writes the window's HTML report of the scenario to file, "
+                               "replacing it whole (windows-1252, CR LF).");
+     }},
+    {"title",
+     "text",
+     [] {
+         return QStringLiteral("Title of the report; a line break becomes a blank (default "
+                               "\"%1\").")
+             .arg(ReportOptions().Title);
+     }},
+    {"stylesheet",
+     "name",
+     [] {
+         return QStringLiteral("Stylesheet the report links by file name, to be put beside it "
+                               "(default %1; empty for none).")
+             .arg(ReportOptions().Stylesheet);
+     }},
+    {"image",
+     "name",
+     [] {
+         return QStringLiteral("Picture the report shows by file name, to be put beside it "
+                               "(default %1; empty for none).")
+             .arg(ReportOptions().Image);
+     }},
+};
+
+struct DeclaredOptions {
+    QCommandLineOption Help{QStringLiteral("help")};
+    QCommandLineOption Version{QStringLiteral("version")};
+    MethodOptions Method;
+};
+
+// Every option, from the three tables: the window's inputs, the run's, the methods'.
+DeclaredOptions Declare(QCommandLineParser& parser) {
+    DeclaredOptions options;
+    // Our own, not addHelpOption(): that one also lists --help-all, which a tool without
+    // Qt's options of its own has nothing to show for.
+    options.Help = QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                      QStringLiteral("Displays help on commandline options."));
+    parser.addOption(options.Help);
+    options.Version = parser.addVersionOption();
+    for (const InputId id : AllInputs())
+        parser.addOption(
+            QCommandLineOption(FromView(InputName(id)), FromView(InputHelp(id)), ValueName(id)));
+    for (const RunOptionDef& def : kRunOptions)
+        parser.addOption(QCommandLineOption(
+            QString::fromLatin1(def.Name), def.Help(), QString::fromLatin1(def.ValueName)));
+    options.Method = AddMethodOptions(parser);
+    return options;
+}
+
+bool HelpOrVersion(const QCommandLineParser& parser,
+                   const DeclaredOptions& options,
+                   CommandLine& result) {
+    if (parser.isSet(options.Help)) {
+        result.What = CommandLine::Action::Help;
+        result.Text = parser.helpText().toStdString();
+        if (!result.Text.ends_with('\n'))
+            result.Text += '\n';
+        return true;
+    }
+    if (parser.isSet(options.Version)) {
+        result.What = CommandLine::Action::Version;
+        result.Text = std::string(kProgramName) + " " TALLYMERE_VERSION "\n";
+        return true;
+    }
+    return false;
+}
+
+void ReadInputs(const QCommandLineParser& parser, CliRequest& request, const ErrorSink& addError) {
+    for (const InputId id : AllInputs()) {
+        const QString name = FromView(InputName(id));
+        if (!parser.isSet(name))
+            continue;
+        const std::string text = parser.value(name).toStdString();
+        if (auto problem = ConvertInput(id, text, request.Inputs))
+            addError("--" + name.toStdString() + " " + *problem);
+    }
+}
+
+void ReadFormat(const QCommandLineParser& parser, CliRequest& request, const ErrorSink& addError) {
+    if (!parser.isSet(QStringLiteral("format")))
+        return;
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format == QLatin1String("text"))
+        request.Format = OutputFormat::Text;
+    else if (format == QLatin1String("json"))
+        request.Format = OutputFormat::Json;
+    else if (format == QLatin1String("csv"))
+        request.Format = OutputFormat::Csv;
+    else
+        addError("--format '" + format.toStdString() + "' is not text, json or csv");
+}
+
+void ReadBatchAndOutput(const QCommandLineParser& parser,
+                        CliRequest& request,
+                        const ErrorSink& addError) {
+    if (parser.isSet(QStringLiteral("batch"))) {
+        request.BatchPath = parser.value(QStringLiteral("batch"));
+        if (request.BatchPath->isEmpty())
+            addError("--batch needs the name of the file to read (- for standard input)");
+        if (request.Format != OutputFormat::Csv && parser.isSet(QStringLiteral("format")))
+            addError("--batch always writes CSV; --format " +
+                     parser.value(QStringLiteral("format")).toStdString() + " does not apply");
+    }
+    if (parser.isSet(QStringLiteral("output"))) {
+        const QString path = parser.value(QStringLiteral("output"));
+        if (path.isEmpty())
+            addError("--output needs the name of the file to write");
+        else if (path != QLatin1String("-"))
+            request.OutputPath = path;
+        if (request.OutputPath && request.BatchPath && !request.BatchPath->isEmpty() &&
+            OutputIsInput(*request.BatchPath, *request.OutputPath))
+            addError("--batch and --output name the same file");
+    }
+}
+
+void ReadReport(const QCommandLineParser& parser, CliRequest& request, const ErrorSink& addError) {
+    const QString texts[] = {
+        QStringLiteral("title"), QStringLiteral("stylesheet"), QStringLiteral("image")};
+    if (!parser.isSet(QStringLiteral("report"))) {
+        for (const QString& name : texts)
+            if (parser.isSet(name))
+                addError("--" + name.toStdString() + " applies only with --report");
+        return;
+    }
+    ReportOptions report;
+    report.Path = parser.value(QStringLiteral("report"));
+    if (report.Path.isEmpty())
+        addError("--report needs the name of the file to write");
+    else if (request.OutputPath && SameFile(report.Path, *request.OutputPath))
+        // Both are put in place whole at the end: one would silently replace the other.
+        addError("--report and --output name the same file");
+    if (request.BatchPath)
+        addError("--report writes the page of one scenario; it does not apply to --batch");
+    // A line break in one of them becomes a blank on the page, as in the dialog's boxes.
+    QString* fields[] = {&report.Title, &report.Stylesheet, &report.Image};
+    for (int i = 0; i < 3; ++i)
+        if (parser.isSet(texts[i]))
+            *fields[i] = parser.value(texts[i]);
+    request.Report = report;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -83,153 +262,24 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Works out the sample size a survey needs, exactly as the Tallymere window "
                        "does for the same inputs."));
-    // Our own, not addHelpOption(): that one also lists --help-all, which a tool without
-    // Qt's options of its own has nothing to show for.
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Displays help on commandline options."));
-    parser.addOption(helpOption);
-    const QCommandLineOption versionOption = parser.addVersionOption();
-    for (const InputId id : AllInputs())
-        parser.addOption(
-            QCommandLineOption(FromView(InputName(id)), FromView(InputHelp(id)), ValueName(id)));
-    const QCommandLineOption formatOption(
-        QStringLiteral("format"),
-        QStringLiteral("Output of a single run: text (the sample size alone), json or csv "
-                       "(default text)."),
-        QStringLiteral("text|json|csv"));
-    const QCommandLineOption batchOption(
-        QStringLiteral("batch"),
-        QStringLiteral("Computes one row for each record of a CSV file (- for standard input) "
-                       "whose header names the options above without their dashes, and writes "
-                       "CSV. Empty cells and missing columns take the options' values."),
-        QStringLiteral("file"));
-    const QCommandLineOption reportOption(
-        QStringLiteral("report"),
-        QStringLiteral("Also writes the window's HTML report of the scenario to file, replacing "
-                       "it whole (windows-1252, CR LF)."),
-        QStringLiteral("file"));
-    const ReportOptions reportDefaults;
-    const QCommandLineOption titleOption(
-        QStringLiteral("title"),
-        QStringLiteral("Title of the report; a line break becomes a blank (default \"%1\").")
-            .arg(reportDefaults.Title),
-        QStringLiteral("text"));
-    const QCommandLineOption stylesheetOption(
-        QStringLiteral("stylesheet"),
-        QStringLiteral("Stylesheet the report links by file name, to be put beside it (default "
-                       "%1; empty for none).")
-            .arg(reportDefaults.Stylesheet),
-        QStringLiteral("name"));
-    const QCommandLineOption imageOption(
-        QStringLiteral("image"),
-        QStringLiteral("Picture the report shows by file name, to be put beside it (default %1; "
-                       "empty for none).")
-            .arg(reportDefaults.Image),
-        QStringLiteral("name"));
-    const QCommandLineOption outputOption(
-        QStringLiteral("output"),
-        QStringLiteral("Writes the result, the batch's rows or the sweep to file instead of "
-                       "standard output, replacing it only once the run is complete: a run "
-                       "that fails or is interrupted leaves the earlier file as it was."),
-        QStringLiteral("file"));
-    parser.addOption(formatOption);
-    parser.addOption(batchOption);
-    parser.addOption(outputOption);
-    for (const QCommandLineOption* option :
-         {&reportOption, &titleOption, &stylesheetOption, &imageOption})
-        parser.addOption(*option);
-    const MethodOptions methodOptions = AddMethodOptions(parser);
+    const DeclaredOptions options = Declare(parser);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
         AddError(result, parser.errorText().toStdString());
         return result;
     }
-    if (parser.isSet(helpOption)) {
-        result.What = CommandLine::Action::Help;
-        result.Text = parser.helpText().toStdString();
-        if (!result.Text.ends_with('\n'))
-            result.Text += '\n';
+    if (HelpOrVersion(parser, options, result))
         return result;
-    }
-    if (parser.isSet(versionOption)) {
-        result.What = CommandLine::Action::Version;
-        result.Text = std::string(kProgramName) + " " TALLYMERE_VERSION "\n";
-        return result;
-    }
-
+    const auto addError = [&result](const std::string& m) { AddError(result, m); };
     for (const QString& extra : parser.positionalArguments())
-        AddError(result, "unexpected argument '" + extra.toStdString() + "'");
+        addError("unexpected argument '" + extra.toStdString() + "'");
     CliRequest& request = result.Request;
-    for (const InputId id : AllInputs()) {
-        const QString name = FromView(InputName(id));
-        if (!parser.isSet(name))
-            continue;
-        const std::string text = parser.value(name).toStdString();
-        if (auto problem = ConvertInput(id, text, request.Inputs))
-            AddError(result, "--" + name.toStdString() + " " + *problem);
-    }
-    if (parser.isSet(formatOption)) {
-        const QString format = parser.value(formatOption);
-        if (format == QLatin1String("text"))
-            request.Format = OutputFormat::Text;
-        else if (format == QLatin1String("json"))
-            request.Format = OutputFormat::Json;
-        else if (format == QLatin1String("csv"))
-            request.Format = OutputFormat::Csv;
-        else
-            AddError(result, "--format '" + format.toStdString() + "' is not text, json or csv");
-    }
-    if (parser.isSet(batchOption)) {
-        request.BatchPath = parser.value(batchOption);
-        if (request.BatchPath->isEmpty())
-            AddError(result, "--batch needs the name of the file to read (- for standard input)");
-        if (request.Format != OutputFormat::Csv && parser.isSet(formatOption))
-            AddError(result,
-                     "--batch always writes CSV; --format " +
-                         parser.value(formatOption).toStdString() + " does not apply");
-    }
-    if (parser.isSet(outputOption)) {
-        const QString path = parser.value(outputOption);
-        if (path.isEmpty())
-            AddError(result, "--output needs the name of the file to write");
-        else if (path != QLatin1String("-"))
-            request.OutputPath = path;
-        if (request.OutputPath && request.BatchPath && !request.BatchPath->isEmpty() &&
-            OutputIsInput(*request.BatchPath, *request.OutputPath))
-            AddError(result, "--batch and --output name the same file");
-    }
-    if (parser.isSet(reportOption)) {
-        ReportOptions report;
-        report.Path = parser.value(reportOption);
-        if (report.Path.isEmpty())
-            AddError(result, "--report needs the name of the file to write");
-        else if (request.OutputPath && SameFile(report.Path, *request.OutputPath))
-            // Both are put in place whole at the end: one would silently replace the other.
-            AddError(result, "--report and --output name the same file");
-        if (request.BatchPath)
-            AddError(result,
-                     "--report writes the page of one scenario; it does not apply "
-                     "to --batch");
-        const std::pair<const QCommandLineOption*, QString*> texts[] = {
-            {&titleOption, &report.Title},
-            {&stylesheetOption, &report.Stylesheet},
-            {&imageOption, &report.Image}};
-        // A line break in one of them becomes a blank on the page, as in the dialog's boxes.
-        for (const auto& [option, text] : texts) {
-            if (parser.isSet(*option))
-                *text = parser.value(*option);
-        }
-        request.Report = report;
-    } else {
-        for (const QCommandLineOption* option : {&titleOption, &stylesheetOption, &imageOption})
-            if (parser.isSet(*option))
-                AddError(result,
-                         "--" + option->names().constFirst().toStdString() +
-                             " applies only with --report");
-    }
-    ReadMethodOptions(
-        parser, methodOptions, request, [&result](const std::string& m) { AddError(result, m); });
+    ReadInputs(parser, request, addError);
+    ReadFormat(parser, request, addError);
+    ReadBatchAndOutput(parser, request, addError);
+    ReadReport(parser, request, addError);
+    ReadMethodOptions(parser, options.Method, request, addError);
     if (result.Text.empty())
         result.What = CommandLine::Action::Run;
     return result;

@@ -44,6 +44,8 @@ void ReadMethodOptions(const QCommandLineParser& parser,
             converted = false;
         }
     }
+    if (choice.RelativeTolerance && parser.isSet(QStringLiteral("tolerance")))
+        addError("--relative-tolerance takes the place of --tolerance; give one of them");
     if (request.Report && !choice.IsPlainProgram())
         addError("--report writes the window's page with the program's own size; it does not "
                  "apply to --method standard or --solve");
@@ -55,6 +57,9 @@ void ReadMethodOptions(const QCommandLineParser& parser,
             request.Sweep = std::get<SweepSpec>(std::move(sweep));
         if (request.BatchPath)
             addError("--sweep writes rows of its own; it does not apply to --batch");
+        if (request.Sweep && request.Sweep->Input == InputId::Tolerance && choice.RelativeTolerance)
+            addError("--sweep tolerance steps the absolute tolerance, which --relative-tolerance "
+                     "replaces");
         if (request.Report)
             addError("--report writes the page of one scenario; it does not apply to --sweep");
         const QString format = parser.value(QStringLiteral("format"));

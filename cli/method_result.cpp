@@ -34,6 +34,58 @@ void AppendPlain(std::string& out, double value) {
     out.append(buf, r.ptr);
 }
 
+bool Clustered(const MethodResult& r) {
+    return r.ClusterSize > 0 && r.Solve == SolveFor::None;
+}
+
+// " (56 clusters of 10)", " (32 + 64 = 96 clusters of 10)".
+void AppendClustersText(std::string& out, const MethodResult& r) {
+    out += " (";
+    if (r.Sizes.Groups == 2) {
+        AppendWhole(out, r.Sizes.Clusters[0]);
+        out += " + ";
+        AppendWhole(out, r.Sizes.Clusters[1]);
+        out += " = ";
+    }
+    AppendWhole(out, r.Sizes.Clusters[0] + r.Sizes.Clusters[1]);
+    out += " clusters of ";
+    AppendWhole(out, r.ClusterSize);
+    out += ')';
+}
+
+// ,"test":"t","design_effect":1.45,"clusters":[56]
+void AppendSurveyJson(std::string& out, const MethodResult& r) {
+    out += ",\"test\":\"";
+    out += MeanTestName(r.Test);
+    out += "\",\"design_effect\":";
+    AppendDouble17(out, r.DesignEffect);
+    out += ",\"clusters\":";
+    if (!Clustered(r)) {
+        out += "null";
+        return;
+    }
+    out += '[';
+    for (int i = 0; i < r.Sizes.Groups; ++i) {
+        if (i > 0)
+            out += ',';
+        AppendWhole(out, r.Sizes.Clusters[i]);
+    }
+    out += ']';
+}
+
+// The CSV cells test,design_effect[,group1_clusters,group2_clusters] after a comma.
+void AppendSurveyCsv(std::string& out, const MethodResult& r, bool clusterColumns) {
+    out += ',';
+    out += MeanTestName(r.Test);
+    out += ',';
+    AppendDouble17(out, r.DesignEffect);
+    for (int i = 0; clusterColumns && i < 2; ++i) {
+        out += ',';
+        if (Clustered(r) && i < r.Sizes.Groups)
+            AppendWhole(out, r.Sizes.Clusters[i]);
+    }
+}
+
 std::string Text(const MethodResult& r) {
     std::string out;
     if (r.Solve == SolveFor::Tolerance) {
@@ -51,6 +103,8 @@ std::string Text(const MethodResult& r) {
     } else {
         AppendWhole(out, r.Sizes.Size[0]);
     }
+    if (Clustered(r))
+        AppendClustersText(out, r);
     out += '\n';
     return out;
 }
@@ -68,6 +122,8 @@ std::string Json(const MethodResult& r) {
         out += SolveName(r.Solve);
         out += "\":";
         AppendDouble17(out, *r.Answer);
+        if (r.Survey)
+            AppendSurveyJson(out, r);
         out += "}\n";
         return out;
     }
@@ -88,6 +144,8 @@ std::string Json(const MethodResult& r) {
         }
         out += ']';
     }
+    if (r.Survey)
+        AppendSurveyJson(out, r);
     out += "}\n";
     return out;
 }
@@ -97,16 +155,19 @@ std::string Csv(const MethodResult& r) {
     if (r.Solve != SolveFor::None) {
         out = "method,sample_size,";
         out += SolveName(r.Solve);
-        out += '\n';
+        out += r.Survey ? ",test,design_effect\n" : "\n";
         out += SizeMethodName(r.Method);
         out += ',';
         out += std::to_string(r.SampleSize);
         out += ',';
         AppendDouble17(out, *r.Answer);
+        if (r.Survey)
+            AppendSurveyCsv(out, r, false);
         out += '\n';
         return out;
     }
-    out = "method,sample_size,group1_size,group2_size,group1_base,group2_base\n";
+    out = "method,sample_size,group1_size,group2_size,group1_base,group2_base";
+    out += r.Survey ? ",test,design_effect,group1_clusters,group2_clusters\n" : "\n";
     out += SizeMethodName(r.Method);
     out += ',';
     AppendTotal(out, r.Sizes);
@@ -120,6 +181,8 @@ std::string Csv(const MethodResult& r) {
         if (i < r.Sizes.Groups)
             AppendDouble17(out, r.Sizes.Base[i]);
     }
+    if (r.Survey)
+        AppendSurveyCsv(out, r, true);
     out += '\n';
     return out;
 }
@@ -137,11 +200,15 @@ void AppendTotal(std::string& out, const GroupSizes& sizes) {
 MethodResult ComputeMethod(const Scenario& scenario,
                            const MethodChoice& choice,
                            const MessageHandler& onMessage) {
-    const EngineCall call = ToEngineCall(scenario);
+    const MethodCall call = ToMethodCall(scenario, choice);
     MethodResult r;
     r.Method = choice.Method;
     r.Solve = choice.Solve;
-    const StandardOptions options = choice.Options();
+    const StandardOptions& options = call.Options;
+    r.Survey = choice.UsesSurvey();
+    r.Test = options.Test;
+    r.DesignEffect = options.Design.DesignEffect;
+    r.ClusterSize = options.Design.ClusterSize;
     switch (choice.Solve) {
     case SolveFor::None: {
         MessageListener listener(onMessage);

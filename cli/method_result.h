@@ -16,6 +16,11 @@ struct MethodResult {
     GroupSizes Sizes;             // without a solve
     std::int64_t SampleSize = 0;  // with a solve: the size asked about
     std::optional<double> Answer; // with a solve: the tolerance or power; empty if none
+    // With a survey option: what was used, which the results then carry.
+    bool Survey = false;
+    MeanTest Test = MeanTest::Z;
+    double DesignEffect = 1;
+    double ClusterSize = 0; // 0: not counted in clusters
 };
 
 // Computes what choice asks of scenario. The program's messages go to onMessage; throws
@@ -28,10 +33,14 @@ MethodResult ComputeMethod(const Scenario& scenario,
 std::string NoAnswerText(const MethodResult& result);
 
 // The text for stdout, ending in a line break; a solve must have its answer.
-// Text: "385", "388 + 388 = 776", or the answer with 10 significant digits.
+// Text: "385", "388 + 388 = 776", or the answer with 10 significant digits; clustered sizes
+//       add their clusters: "560 (56 clusters of 10)".
 // Json: {"method":"standard","sample_size":776,"group_sizes":[388,388],"base_sizes":[...]}
 //       {"method":"standard","solve":"tolerance","sample_size":400,"tolerance":0.0489...}
-// Csv:  a header and a row of the same.
+//       with a survey option also "test":"t","design_effect":1.45,"clusters":[56] (null when
+//       not clustered).
+// Csv:  a header and a row of the same; with a survey option also test, design_effect and
+//       the groups' clusters.
 std::string FormatMethodResult(const MethodResult& result, OutputFormat format);
 
 // A whole size as the window writes it, whatever its magnitude.

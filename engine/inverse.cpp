@@ -163,20 +163,6 @@ void ThrowIf(const char* problem) {
         throw EngineError(problem);
 }
 
-// The largest base size of one group whose final size is at most m, the corrections undone;
-// infinite once the population bounds every size.
-double
-UndoStandardCorrections(double m, const SampleSizeInputs& in, const CorrectionSwitches& switches) {
-    double c = switches.NonResponse ? m * in.ResponseRate : m;
-    if (switches.SmallPopulation) {
-        const double N = in.PopulationSize;
-        if (c >= N)
-            return kInfinity;
-        c = c * (N - 1) / (N - c);
-    }
-    return c;
-}
-
 std::optional<double> StandardTolerance(const SampleSizeInputs& in,
                                         const CorrectionSwitches& switches,
                                         const StandardOptions& options,
@@ -198,7 +184,7 @@ std::optional<double> StandardTolerance(const SampleSizeInputs& in,
         reference = top / 2;
     }
     const double k = chain.Ratio();
-    const double wanted = UndoStandardCorrections(m, in, switches) * std::fmin(1.0, 1.0 / k);
+    const double wanted = chain.Uncorrect(m) * std::fmin(1.0, 1.0 / k);
     double guess = SeedTolerance(reference, chain.Group1Base(reference), wanted);
     // The two proportions are not exactly of that form: a few fixed-point steps bring the
     // seed to within a few thousand doubles of the answer, so the bisection is short.
@@ -222,10 +208,18 @@ double StandardPower(const SampleSizeInputs& in,
     ThrowIf(detail::StandardToleranceProblem(in, d));
     const detail::StandardChain chain(in, switches, options);
     const double k = chain.Ratio();
-    double n1 = UndoStandardCorrections(m, in, switches) * std::fmin(1.0, 1.0 / k);
+    double n1 = chain.Uncorrect(m) * std::fmin(1.0, 1.0 / k);
     if (std::isinf(n1))
         return 1.0;
     const double zA = chain.ZAlpha();
+    if (chain.Test() == MeanTest::T) {
+        const double power =
+            TMeanDifferencePower(in.Alpha, in.OneTailed, in.StdDev, d, k, n1);
+        if (std::isnan(power))
+            throw EngineError("The t test needs groups large enough to leave a degree of "
+                              "freedom: at least 2 in each.");
+        return power;
+    }
     if (in.AnalysisType == atMeanDifference) {
         if (in.StdDev == 0)
             return 1.0; // no spread: any difference is seen

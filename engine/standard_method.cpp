@@ -92,7 +92,7 @@ const char* StandardProblemExceptTolerance(const SampleSizeInputs& in,
         return "The population size must be at least 1.";
     if (switches.NonResponse && !(in.ResponseRate > 0 && in.ResponseRate <= 1))
         return "The response rate must be above 0 and at most 100 %.";
-    return nullptr;
+    return StandardDesignProblem(in, switches, options);
 }
 
 const char* StandardToleranceProblem(const SampleSizeInputs& in, double tolerance) {
@@ -114,7 +114,12 @@ StandardChain::StandardChain(const SampleSizeInputs& in,
       p1_(in.Proportion), ratio_(comparison_ ? options.Ratio : 1.0),
       continuity_(in.AnalysisType == atProportionDifference && options.ContinuityCorrection),
       smallPopulation_(switches.SmallPopulation), population_(in.PopulationSize),
-      nonResponse_(switches.NonResponse), response_(in.ResponseRate) {
+      nonResponse_(switches.NonResponse), response_(in.ResponseRate),
+      test_(type_ == atSingleMean || type_ == atMeanDifference ? options.Test : MeanTest::Z),
+      alpha_(in.Alpha), beta_(in.Beta), oneTailed_(in.OneTailed), design_(options.Design),
+      relative_((type_ == atSingleMean || type_ == atSingleProportion) &&
+                options.RelativeTolerance),
+      scale_(type_ == atSingleProportion ? in.Proportion : std::fabs(options.Mean)) {
     const double tail = in.OneTailed ? in.Alpha : in.Alpha / 2;
     zA_ = NormalUpperQuantile(tail);
     zB_ = comparison_ ? NormalUpperQuantile(in.Beta) : 0.0;
@@ -137,6 +142,9 @@ double KeptPositive(double base, bool positive) {
 } // namespace
 
 double StandardChain::Group1Base(double d) const {
+    d = Absolute(d);
+    if (test_ == MeanTest::T)
+        return TBase(d);
     switch (type_) {
     case atSingleMean: {
         const double t = std::fmax(zA_, 0.0) * sd_ / d;
@@ -175,6 +183,8 @@ double StandardChain::Group1Base(double d) const {
 }
 
 double StandardChain::Correct(double n) const {
+    if (design_.DesignEffect != 1)
+        n *= design_.DesignEffect;
     if (smallPopulation_) {
         const double N = population_;
         if (std::isinf(n))
@@ -184,6 +194,7 @@ double StandardChain::Correct(double n) const {
             // The result is never above N; the bound holds whatever the rounding.
             n = std::fmin(N, n * N / (n + (N - 1)));
     }
+    n = CorrectForClusterPopulation(n, design_);
     if (nonResponse_)
         n = n / response_;
     return n;
@@ -197,17 +208,19 @@ GroupSizes StandardChain::Sizes(double d) const {
         g.Base[1] = ratio_ * g.Base[0];
     for (int i = 0; i < g.Groups; ++i) {
         g.Corrected[i] = Correct(g.Base[i]);
-        g.Size[i] = std::ceil(g.Corrected[i]);
+        g.Size[i] = Whole(g.Corrected[i]);
+        if (design_.Clustered())
+            g.Clusters[i] = WholeClusters(g.Corrected[i], design_);
     }
     return g;
 }
 
 double StandardChain::LargestSize(double d) const {
     const double n1 = Group1Base(d);
-    const double first = std::ceil(Correct(n1));
+    const double first = Whole(Correct(n1));
     if (!comparison_)
         return first;
-    return std::fmax(first, std::ceil(Correct(ratio_ * n1)));
+    return std::fmax(first, Whole(Correct(ratio_ * n1)));
 }
 
 } // namespace detail

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/sample_size.h"
+#include "engine/survey_design.h"
+#include "engine/t_sizes.h"
 
 #include <array>
 #include <cstdint>
@@ -30,8 +32,17 @@ const char* SizeMethodName(SizeMethod method);
 
 // What only the standard method takes.
 struct StandardOptions {
+    // The comparisons' two settings, the rest as set; kept short for the many callers.
+    StandardOptions(double ratio = 1.0, bool continuityCorrection = false)
+        : Ratio(ratio), ContinuityCorrection(continuityCorrection) {}
+
     double Ratio = 1.0;                // allocation k = n2 / n1 of the comparisons; > 0
     bool ContinuityCorrection = false; // Fleiss's correction of the two proportions
+    MeanTest Test = MeanTest::Z;       // the means: z, or the exact t sizes (t_sizes.h)
+    SurveyDesign Design;               // design effect and clusters (survey_design.h)
+    // The single values: the tolerance is a fraction of the proportion, or of |Mean|.
+    bool RelativeTolerance = false;
+    double Mean = 0;
 };
 
 // The sizes of one computation. Single values and the program's method have one group
@@ -41,6 +52,7 @@ struct GroupSizes {
     std::array<double, 2> Base{};      // the formula's real size (with the continuity correction)
     std::array<double, 2> Corrected{}; // after the switched-on corrections, before rounding up
     std::array<double, 2> Size{};      // whole numbers: Corrected rounded up, group by group
+    std::array<double, 2> Clusters{};  // whole clusters of a clustered design, else 0
 
     // Rounded above 2^53; FormatWholeSum writes the exact total.
     double Total() const { return Size[0] + Size[1]; }
@@ -62,8 +74,14 @@ struct GroupSizes {
 // to the tail (tail + beta rounds to 1: power 0.055 with alpha 0.11 two-tailed) takes zB = -zA,
 // as the decimals typed mean; with the continuity correction a bracket of 0 gives exactly
 // (1 + k) / (2 k d).
-// Then, per group and where switched on: small population n N / (n + N - 1), then
-// non-response n / r; each group is rounded up on its own at the end. The small-sample
+// With options.Test t the means take the exact t sizes of t_sizes.h instead: the single mean
+// TSingleMeanSize, the comparison n1 = TMeanDifferenceSize (n2 = k n1 as before). With
+// options.RelativeTolerance the single values read d as the fraction r of the proportion
+// (d = r p) or of the mean (d = r |Mean|).
+// Then, per group and where switched on: the design effect n D; small population
+// n N / (n + N - 1) or, for clusters, the clusters in the population
+// (CorrectForClusterPopulation); then non-response n / r; each group is rounded up on its
+// own at the end, to whole clusters and the individuals they hold when clustered. The small-sample
 // correction, the clamp of extreme proportions, Ready and the cap at the population size
 // belong to the program's method and are not applied; a size may exceed the population once
 // non-response is added (the people to contact). Ratio and ContinuityCorrection are read
@@ -72,7 +90,11 @@ struct GroupSizes {
 // Inputs it takes: alpha in (0, 1]; beta in (0, 1] (comparisons); tolerance > 0; sd >= 0
 // (means); proportion in (0, 1) and, for the comparison, the second proportion in (0, 1);
 // ratio > 0 (comparisons); population >= 1 with the small-population correction; response
-// rate in (0, 1] with the non-response correction; all finite.
+// rate in (0, 1] with the non-response correction; all finite; a design that
+// SurveyDesignProblem accepts, and not a number of clusters in the population together with
+// the small-population correction (both would correct for the same finite population); the
+// t test for means only; a relative tolerance for single values only, with a mean other
+// than 0.
 // StandardInputsProblem returns the sentence that says what is wrong, for the user, or
 // nullptr when the inputs are fine; StandardSampleSize throws EngineError with that sentence.
 const char* StandardInputsProblem(const SampleSizeInputs& inputs,

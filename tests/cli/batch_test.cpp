@@ -123,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "tallymere-cli: unknown column 'Beta' in the batch header (known: analysis, "
                   "alpha, beta, tolerance, mean, sd, proportion, population, response, "
                   "small-sample, small-population, non-response, extreme-proportions, "
-                  "one-tailed, method, ratio, continuity-correction, solve, sample-size)\n"},
+                  "one-tailed, method, ratio, continuity-correction, solve, sample-size, test, "
+                  "design-effect, cluster-size, icc, cluster-size-cv, clusters-in-population, "
+                  "relative-tolerance)\n"},
         BatchCase{"duplicate_column",
                   "alpha,sd,alpha\n",
                   2,

@@ -144,7 +144,9 @@ const std::string kNulCell("12.\0x", 5);
 const std::string kKnown = "(known: analysis, alpha, beta, tolerance, mean, sd, proportion, "
                            "population, response, small-sample, small-population, non-response, "
                            "extreme-proportions, one-tailed, method, ratio, "
-                           "continuity-correction, solve, sample-size)";
+                           "continuity-correction, solve, sample-size, test, design-effect, "
+                           "cluster-size, icc, cluster-size-cv, clusters-in-population, "
+                           "relative-tolerance)";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
