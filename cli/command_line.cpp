@@ -61,6 +61,22 @@ void AddError(CommandLine& result, std::string_view message) {
     result.Text += MessageLine(message);
 }
 
+// Qt names the program by the path it was started from: through the installed
+// launcher that is /usr/lib/tallymere/tallymere-cli. Users type the command's name.
+QString HelpText(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    const QString usage = QStringLiteral("Usage: ");
+    if (text.startsWith(usage)) {
+        const qsizetype end = text.indexOf(QStringLiteral(" [options]"), usage.size());
+        const qsizetype lineEnd = text.indexOf(u'\n');
+        if (end > 0 && (lineEnd < 0 || end < lineEnd))
+            text.replace(usage.size(),
+                         end - usage.size(),
+                         QString::fromUtf8(kProgramName.data(), qsizetype(kProgramName.size())));
+    }
+    return text;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -132,7 +148,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(helpOption)) {
         result.What = CommandLine::Action::Help;
-        result.Text = parser.helpText().toStdString();
+        result.Text = HelpText(parser).toStdString();
         if (!result.Text.ends_with('\n'))
             result.Text += '\n';
         return result;
