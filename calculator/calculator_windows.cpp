@@ -2,11 +2,14 @@
 #include "calculator/calculator_windows.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <csignal>
 
 void ApplyCalculatorStyle() {
     QApplication::setStyle(QStringLiteral("Windows"));
+    // Every window without an icon of its own, Explore's and the message boxes too.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.example.Tallymere.png")));
 }
 
 TCalculatorWindows::TCalculatorWindows(TDialogs& dialogs, const QString& programDir)

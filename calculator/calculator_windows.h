@@ -11,7 +11,7 @@
 class TDialogs;
 
 // The application-wide look the windows are laid out for: group boxes with
-// their title in the frame line.
+// their title in the frame line, and the program's icon.
 void ApplyCalculatorStyle();
 
 // Both windows of a run. The report dialog is built when it is first needed

@@ -375,4 +375,14 @@ double RoundUpSignificant(double value, int digits) {
                             digits);
 }
 
+std::string FormatShortest(double value) {
+    // A finite double's whole digits number at most 309.
+    char text[320];
+    const bool whole = std::isfinite(value) && value == std::trunc(value);
+    const auto end = whole
+                         ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+                         : std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
 } // namespace tallymere

@@ -70,4 +70,9 @@ double RoundSignificant(double value, int digits);
 // still hold when it is typed back. Zero, infinities and not-a-number are returned as they are.
 double RoundUpSignificant(double value, int digits);
 
+// The shortest decimal that reads back as value, "." as separator. A whole number is
+// written out in full ("100000", never "1e+05"), so that a field taking whole numbers
+// reads it back; others in the shorter of positional and scientific form.
+std::string FormatShortest(double value);
+
 } // namespace tallymere

@@ -30,6 +30,9 @@ QList<QPointF> Points(const std::vector<double>& x, const std::vector<double>& y
 }
 
 QString Number(double value) {
+    // A population of 1000000 in full, as the table writes it; others to 6 digits.
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::fromStdString(FormatShortest(value));
     return QString::fromStdString(FormatFloat(value, ntGeneral, 6, 0, '.'));
 }
 
@@ -114,8 +117,11 @@ TExploreChart::TExploreChart(QChartView* view)
         now->setPointLabelsClipping(false);
     }
 
-    m_xLinear->setLabelFormat(QStringLiteral("%g"));
-    m_xLog->setLabelFormat(QStringLiteral("%g"));
+    // Qt writes the ticks from a printf pattern. With 15 significant digits
+    // whole values stay whole ("1000000", not "1e+06", which a whole-number
+    // field refuses) and the binary noise of stepped ticks stays hidden.
+    m_xLinear->setLabelFormat(QStringLiteral("%.15g"));
+    m_xLog->setLabelFormat(QStringLiteral("%.15g"));
     m_xLog->setBase(10);
     m_xLog->setMinorTickCount(8);
     m_y->setLabelFormat(QStringLiteral("%.0f"));

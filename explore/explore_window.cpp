@@ -76,6 +76,9 @@ TExploreWindow::TExploreWindow(ExploreHandover handover, QWidget* parent)
     SetUpAccessibility();
     ConnectHandlers();
     FollowTheme();
+    // Columns of answers apart by two characters, whatever the font.
+    ui->layWithRespondents->setHorizontalSpacing(2 * fontMetrics().averageCharWidth());
+    resize(DefaultSize());
     m_handover.OnRecompute(this, [this] { CalculatorRecomputed(); });
 }
 
@@ -147,6 +150,11 @@ void TExploreWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && m_chart)
         FollowTheme();
+    // Another desktop font: the texts need other room.
+    if (event->type() == QEvent::FontChange && m_chart) {
+        m_resized = true;
+        HoldMinimumSize();
+    }
 }
 
 void TExploreWindow::keyPressEvent(QKeyEvent* event) {
@@ -340,6 +348,7 @@ void TExploreWindow::UpdateNotes() {
 // smallest width the chart was squeezed below its minimum and cut its axis
 // titles; the window is kept as tall as the notes need at that width.
 void TExploreWindow::HoldMinimumSize() {
+    ui->chvSampleSize->setMinimumSize(ChartMinimumSize());
     QLayout* lay = layout();
     lay->invalidate();
     const int width = lay->totalMinimumSize().width();

@@ -72,6 +72,30 @@ QString Proposed(const ExploreSeries& series, const QString& suffix) {
     return QStringLiteral("sample-size-by-") + name + QLatin1Char('.') + suffix;
 }
 
+// Qt names the font as the desktop does ("Sans Serif", a fontconfig alias that
+// browsers do not know, and some then draw a serif face): each family list
+// ends in the generic family, which every SVG reader has.
+QByteArray WithGenericFamily(QByteArray svg) {
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QString text = QString::fromUtf8(svg);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = family.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1).trimmed();
+        const bool alias = name.compare(QStringLiteral("Sans Serif"), Qt::CaseInsensitive) == 0 ||
+                           name.compare(QStringLiteral("Sans"), Qt::CaseInsensitive) == 0;
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += QStringLiteral("font-family=\"") +
+               (alias || name.isEmpty() ? QString()
+                                        : QLatin1Char('\'') + name + QStringLiteral("', ")) +
+               QStringLiteral("sans-serif\"");
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out.toUtf8();
+}
+
 } // namespace
 
 void TExploreWindow::btnCopyClick() {
@@ -141,16 +165,22 @@ void TExploreWindow::WriteChart(const QString& path, bool svg) {
         generator.setOutputDevice(&buffer);
         generator.setSize(view->size());
         generator.setViewBox(QRect(QPoint(0, 0), view->size()));
+        // SVG's pixel is 1/96 inch: the declared size in millimetres and the
+        // text sizes then match what the window shows.
+        generator.setResolution(96);
         generator.setTitle(m_chart->Chart()->title());
         generator.setDescription(ui->lblNote->text());
         QPainter painter(&generator);
         view->render(&painter);
+        painter.end(); // the drawing is written out here
+        buffer.close();
+        bytes = WithGenericFamily(bytes);
     } else {
         const QPixmap picture = view->grab();
         if (!picture.save(&buffer, "PNG"))
             CannotWrite(path, QStringLiteral("The picture could not be encoded."));
+        buffer.close();
     }
-    buffer.close();
     WriteWhole(path, bytes);
 }
 

@@ -804,9 +804,9 @@ void MainFormTest::accessibleNames() {
     QCOMPARE(Get<QWidget>("fleAlpha")->accessibleName(), QStringLiteral("Alpha (0<alpha<=1)"));
     QCOMPARE(Get<QWidget>("speResponse")->accessibleName(),
              QStringLiteral("Response % (0<Response %<=100)"));
-    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("116"));
+    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("Sample size 116"));
     Get<QCheckBox>("chbCorrNonResponse")->click();
-    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("166"));
+    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("Sample size 166"));
     for (auto* edit : form->findChildren<QLineEdit*>())
         QVERIFY2(!edit->accessibleName().isEmpty(), qPrintable(edit->objectName()));
     for (auto* button : form->findChildren<QAbstractButton*>())

@@ -20,6 +20,8 @@
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScatterSeries>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -290,8 +293,12 @@ class ExploreWindowTest : public QObject {
     void axisValuesAreShortDecimals_data();
     void powerRowsAreTypedBetas();
     void axisValuesAreShortDecimals();
+    void ticksWriteWholeNumbers_data();
+    void ticksWriteWholeNumbers();
     void smallestSizeFitsTitles_data();
     void smallestSizeFitsTitles();
+    void textsWholeAtEverySize_data();
+    void textsWholeAtEverySize();
     void helpPage();
     void followsDarkPalette();
     void designColoursUnderDarkDesktop();
@@ -1073,6 +1080,12 @@ void ExploreWindowTest::axisValuesAreShortDecimals_data() {
                                      << "0.1276,";
     QTest::newRow("mean/alpha") << "mean" << QStringList{} << "Alpha"
                                 << "0.1005,";
+    // Whole numbers in full, as the command line's batch reads a population.
+    QTest::newRow("mean/population") << "mean" << QStringList{} << "Population size"
+                                     << "1000000,";
+    QTest::newRow("mean/sd_large")
+        << "mean" << QStringList{"fleStdDev=1000000"} << "Standard deviation"
+        << "2000000,";
 }
 
 // The swept values are written as the short decimals they stand for, and the
@@ -1127,6 +1140,37 @@ void ExploreWindowTest::powerRowsAreTypedBetas() {
     }
 }
 
+void ExploreWindowTest::ticksWriteWholeNumbers_data() {
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("axis");
+    QTest::addColumn<QStringList>("ticks"); // labels the axis must show
+    QTest::newRow("population_log")
+        << QStringList{} << "Population size" << QStringList{"100000", "1000000"};
+    QTest::newRow("sd_linear") << QStringList{"fleStdDev=1000000"} << "Standard deviation"
+                               << QStringList{"1000000", "2000000"};
+}
+
+// The axis ticks write whole numbers in full, never "1e+06".
+void ExploreWindowTest::ticksWriteWholeNumbers() {
+    QFETCH(QStringList, edits);
+    QFETCH(QString, axis);
+    QFETCH(QStringList, ticks);
+    Open();
+    Apply(edits);
+    SetAxis(axis);
+    auto* view = Win<QChartView>("chvSampleSize");
+    QTest::qWait(50); // the chart lays its axes out on its own turn
+    view->grab();
+    QStringList shown;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            shown << text->toPlainText();
+    for (const QString& tick : ticks)
+        QVERIFY2(shown.contains(tick), qPrintable(shown.join(QLatin1Char('|'))));
+    for (const QString& label : shown)
+        QVERIFY2(!label.contains(QLatin1String("e+")), qPrintable(label));
+}
+
 void ExploreWindowTest::smallestSizeFitsTitles_data() {
     QTest::addColumn<QString>("analysis");
     QTest::newRow("mean") << "mean";
@@ -1152,6 +1196,83 @@ void ExploreWindowTest::smallestSizeFitsTitles() {
              qPrintable(QStringLiteral("%1 px of title, %2 px of height")
                             .arg(title)
                             .arg(chart->plotArea().height())));
+}
+
+void ExploreWindowTest::textsWholeAtEverySize_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<double>("points"); // the desktop font's size; 0: as it is
+    QTest::addColumn<bool>("smallest"); // else as the window opens
+    for (const char* analysis : {"mean", "propdiff"})
+        for (const double points : {0.0, 12.0})
+            for (const bool smallest : {true, false})
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1/%2/%3")
+                        .arg(QLatin1String(analysis))
+                        .arg(points == 0 ? QStringLiteral("desktop")
+                                         : QStringLiteral("%1pt").arg(points))
+                        .arg(smallest ? QStringLiteral("smallest") : QStringLiteral("opened"))))
+                    << analysis << points << smallest;
+}
+
+// No text of the window is cut or elided and none runs into another, at the
+// size it opens at and at its smallest, with the desktop's font and a larger one.
+void ExploreWindowTest::textsWholeAtEverySize() {
+    QFETCH(QString, analysis);
+    QFETCH(double, points);
+    QFETCH(bool, smallest);
+    const QFont desktopFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+    if (points > 0) {
+        QFont larger = desktopFont;
+        larger.setPointSizeF(points);
+        QApplication::setFont(larger);
+    }
+    Open();
+    Choose(analysis);
+    if (smallest) {
+        explore->resize(1, 1);
+        QTRY_COMPARE(explore->size(), explore->minimumSize());
+    }
+    QTest::qWait(50); // the chart lays itself out on its own turn
+    auto* view = Win<QChartView>("chvSampleSize");
+    view->grab();
+
+    QList<QWidget*> texts;
+    for (QWidget* w : explore->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(explore))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const int height = label->wordWrap() ? label->heightForWidth(label->width())
+                                                 : label->minimumSizeHint().height();
+            QVERIFY2(label->width() >= label->minimumSizeHint().width() &&
+                         label->height() >= height,
+                     qPrintable(QStringLiteral("%1 \"%2\": %3x%4")
+                                    .arg(label->objectName(), label->text())
+                                    .arg(label->width())
+                                    .arg(label->height())));
+            texts << label;
+        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+            texts << w;
+        }
+    }
+    for (QWidget* a : texts)
+        for (QWidget* b : texts)
+            if (a != b && a->parentWidget() == b->parentWidget())
+                QVERIFY2(
+                    !a->geometry().intersects(b->geometry()),
+                    qPrintable(a->objectName() + QStringLiteral(" runs into ") + b->objectName()));
+
+    // The chart's own texts: none elided, the vertical title along the plot.
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            QVERIFY2(!text->toPlainText().contains(QLatin1String("...")) &&
+                         !text->toPlainText().contains(QChar(0x2026)),
+                     qPrintable(text->toPlainText()));
+    const QChart* chart = view->chart();
+    const auto* y = chart->axes(Qt::Vertical).first();
+    QVERIFY(QFontMetrics(y->titleFont()).horizontalAdvance(y->titleText()) <
+            chart->plotArea().height());
 }
 
 void ExploreWindowTest::helpPage() {

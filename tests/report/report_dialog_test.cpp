@@ -539,6 +539,8 @@ void ReportDialogTest::pastedLineBreaks_data() {
                            << "Two lines";
     QTest::newRow("trailing_break") << "Title\r\n"
                                     << "Title ";
+    const QString longText = QString(40000, u'x') + QStringLiteral("end");
+    QTest::newRow("longer_than_32767") << longText << longText;
 }
 
 // A one-line box shows a pasted line break as a blank, and the page has it so.
