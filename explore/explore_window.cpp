@@ -357,6 +357,10 @@ void TExploreWindow::UpdateNotes() {
 // titles; the window is kept as tall as the notes need at that width.
 void TExploreWindow::HoldMinimumSize() {
     QLayout* lay = layout();
+    // The survey group's rows come and go with the analysis: every nested layout is
+    // asked afresh, not only the window's own.
+    for (QLayout* nested : findChildren<QLayout*>())
+        nested->invalidate();
     lay->invalidate();
     const int width = lay->totalMinimumSize().width();
     const int height = lay->hasHeightForWidth() ? lay->totalHeightForWidth(width)
