@@ -23,6 +23,7 @@ void TMainForm::spbExploreClick() {
         handover.ReadInputs = [this] {
             tallymere::ExploreInputs in{SampleSizeInputsOf(m_state), SwitchedOnCorrections(), {}};
             AnalysisDescription(in.Description);
+            in.Mean = m_state.Mean;
             return in;
         };
         handover.OnRecompute = [this](QObject* context, std::function<void()> recomputed) {

@@ -1,6 +1,8 @@
 // The t-based sizes of the means: integer search on Student's t, root finding on the noncentral t.
 #include "engine/t_sizes.h"
 
+#include "engine/precision.h"
+
 #include <boost/math/distributions/non_central_t.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
@@ -39,6 +41,7 @@ const char* MeanTestName(MeanTest test) {
 }
 
 double StudentUpperQuantile(double df, double q) {
+    const ExtendedPrecisionGuard precision;
     if (!(df > 0) || !(q >= 0 && q <= 1))
         return kNaN;
     if (q == 0)
@@ -52,6 +55,7 @@ double StudentUpperQuantile(double df, double q) {
 }
 
 double TSingleMeanSize(double q, double sd, double d) {
+    const ExtendedPrecisionGuard precision;
     if (SingleMeanFits(2, q, sd, d))
         return 2;
     const double z = NormalUpper(q) * sd / d;
@@ -75,6 +79,7 @@ double TSingleMeanSize(double q, double sd, double d) {
 
 double
 TMeanDifferencePower(double alpha, bool oneTailed, double sd, double d, double k, double n1) {
+    const ExtendedPrecisionGuard precision;
     const double df = n1 * (1 + k) - 2;
     if (!(df > 0))
         return kNaN;
@@ -95,6 +100,7 @@ TMeanDifferencePower(double alpha, bool oneTailed, double sd, double d, double k
 
 double TMeanDifferenceSize(
     double alpha, double beta, bool oneTailed, double sd, double d, double k, double zSize) {
+    const ExtendedPrecisionGuard precision;
     const double target = 1 - beta;
     const auto power = [&](double n1) {
         return TMeanDifferencePower(alpha, oneTailed, sd, d, k, n1);

@@ -18,6 +18,7 @@ struct ExploreInputs {
     SampleSizeInputs Inputs;
     CorrectionSwitches Switches;
     QString Description; // of the type of analysis, as the report names it
+    double Mean = 0;     // the expected mean: a relative tolerance of a mean is a fraction of it
 };
 
 // Everything the Explore window knows of the calculator. The window lives in

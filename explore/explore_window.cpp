@@ -101,6 +101,20 @@ void TExploreWindow::ConnectHandlers() {
     connect(ui->chbContinuityCorrection, &QCheckBox::toggled, this, [this] {
         Guarded([&] { Redraw(); });
     });
+    // The survey design changes the standard sizes, curve and answers too.
+    connect(ui->cbxDesign, &QComboBox::currentIndexChanged, this, [this] {
+        Guarded([&] {
+            AdaptSurvey();
+            Redraw();
+        });
+    });
+    const auto redraw = [this] { Guarded([&] { Redraw(); }); };
+    connect(ui->dsbDesignEffect, &QDoubleSpinBox::valueChanged, this, redraw);
+    connect(ui->speClusterSize, &QSpinBox::valueChanged, this, redraw);
+    connect(ui->dsbIcc, &QDoubleSpinBox::valueChanged, this, redraw);
+    connect(ui->dsbClusterCv, &QDoubleSpinBox::valueChanged, this, redraw);
+    connect(ui->chbRelativeTolerance, &QCheckBox::toggled, this, redraw);
+    connect(ui->cbxTest, &QComboBox::currentIndexChanged, this, redraw);
     connect(ui->btnCopy, &QPushButton::clicked, this, [this] { Guarded([&] { btnCopyClick(); }); });
     connect(ui->btnSaveData, &QPushButton::clicked, this, [this] {
         Guarded([&] { btnSaveDataClick(); });
@@ -127,6 +141,7 @@ void TExploreWindow::SetUpAccessibility() {
         ShowText(label, label->text());
     }
     ui->chbContinuityCorrection->setAccessibleName(QStringLiteral("Continuity correction"));
+    ui->chbRelativeTolerance->setAccessibleName(QStringLiteral("Relative tolerance"));
     ui->btnCopy->setAccessibleName(QStringLiteral("Copy data"));
     ui->btnSaveData->setAccessibleName(QStringLiteral("Save data as CSV"));
     ui->btnSaveChart->setAccessibleName(QStringLiteral("Save chart as picture"));
@@ -177,6 +192,7 @@ StandardOptions TExploreWindow::Options() const {
     StandardOptions options;
     options.Ratio = ui->dsbRatio->value();
     options.ContinuityCorrection = ui->chbContinuityCorrection->isChecked();
+    AddSurveyOptions(options);
     return options;
 }
 
@@ -226,6 +242,7 @@ void TExploreWindow::AdaptToAnalysis(TAnalysisType type) {
         power->setVisible(comparison);
     ui->lblStandardMethod->setText(comparison ? QStringLiteral("Standard method, per group")
                                               : QStringLiteral("Standard method"));
+    AdaptSurvey();
 }
 
 void TExploreWindow::Redraw() {
@@ -252,9 +269,10 @@ void TExploreWindow::UpdateStandardSizes() {
         ShowText(ui->lblGroupSizes,
                  Whole(sizes.Size[0]) + QStringLiteral(" + ") + Whole(sizes.Size[1]) +
                      QStringLiteral(" = ") +
-                     QString::fromStdString(FormatWholeSum(sizes.Size[0], sizes.Size[1])));
+                     QString::fromStdString(FormatWholeSum(sizes.Size[0], sizes.Size[1])) +
+                     ClustersText(sizes));
     else
-        ShowText(ui->lblGroupSizes, Whole(sizes.Size[0]));
+        ShowText(ui->lblGroupSizes, Whole(sizes.Size[0]) + ClustersText(sizes));
 }
 
 // Why every tolerance is reached: either these inputs need nobody at all
@@ -350,6 +368,10 @@ void TExploreWindow::UpdateNotes() {
 void TExploreWindow::HoldMinimumSize() {
     ui->chvSampleSize->setMinimumSize(ChartMinimumSize());
     QLayout* lay = layout();
+    // The survey group's rows come and go with the analysis: every nested layout is
+    // asked afresh, not only the window's own.
+    for (QLayout* nested : findChildren<QLayout*>())
+        nested->invalidate();
     lay->invalidate();
     const int width = lay->totalMinimumSize().width();
     const int height = lay->hasHeightForWidth() ? lay->totalHeightForWidth(width)

@@ -61,6 +61,10 @@ class TExploreWindow : public QWidget {
     void FollowTheme();
     ExploreAxis CurrentAxis() const;
     StandardOptions Options() const;
+    // The survey design group (explore_window_survey.cpp).
+    void AdaptSurvey();
+    void AddSurveyOptions(StandardOptions& options) const;
+    QString ClustersText(const GroupSizes& sizes) const;
     void WriteData(const QString& path);
     void WriteChart(const QString& path, bool svg);
 

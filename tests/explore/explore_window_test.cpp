@@ -303,6 +303,9 @@ class ExploreWindowTest : public QObject {
     void followsDarkPalette();
     void designColoursUnderDarkDesktop();
     void keyboardAndNames();
+    void surveyDesign_data();
+    void surveyDesign();
+    void surveyKeyboardAndNames();
 };
 
 void ExploreWindowTest::chartPointsEqualEngine_data() {
@@ -1322,7 +1325,7 @@ void ExploreWindowTest::keyboardAndNames() {
     QVERIFY(QTest::qWaitForWindowActive(explore));
     Win<QComboBox>("cbxAxis")->setFocus();
     QStringList visited;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
@@ -1331,6 +1334,7 @@ void ExploreWindowTest::keyboardAndNames() {
                           "speRespondents",
                           "dsbRatio",
                           "chbContinuityCorrection",
+                          "cbxDesign",
                           "btnCopy",
                           "btnSaveData",
                           "btnSaveChart",
@@ -1353,6 +1357,143 @@ void ExploreWindowTest::keyboardAndNames() {
 
     QTest::keyClick(explore, Qt::Key_Escape);
     QVERIFY(!explore->isVisible());
+}
+
+// The survey design through the real window: the figures of other planning tools (with the
+// whole clusters that hold the people), for the group sizes and the answers for N.
+void ExploreWindowTest::surveyDesign_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<int>("design"); // 0 simple random, 1 design effect given, 2 clusters
+    QTest::addColumn<QStringList>("design_values"); // D, or m, rho, CV
+    QTest::addColumn<bool>("relative");
+    QTest::addColumn<bool>("t");
+    QTest::addColumn<QString>("ratio");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("power_at_64"); // NaN: not asked
+    const QStringList off = {"chbCorrSmallSampleSizes=off", "chbCorrSmallPopulations=off"};
+    const QStringList prevalence = off + QStringList{"fleTolerance=0.05"};
+    const QStringList means = off + QStringList{"fleTolerance=0.5", "fleStdDev=1"};
+    QTest::newRow("prop/clusters")
+        << "prop" << prevalence << 2 << QStringList{"10", "0.05", "0"} << false << false << ""
+        << "560 (56 clusters of 10)" << kNone;
+    QTest::newRow("prop/clusters-cv")
+        << "prop" << prevalence << 2 << QStringList{"10", "0.05", "0.4"} << false << false << ""
+        << "590 (59 clusters of 10)" << kNone;
+    QTest::newRow("prop/design-effect")
+        << "prop" << prevalence << 1 << QStringList{"1.45"} << false << false << ""
+        << "558" << kNone;
+    QTest::newRow("prop/relative")
+        << "prop" << off + QStringList{"fleProportion=0.15", "fleTolerance=0.2"} << 0
+        << QStringList{} << true << false << ""
+        << "545" << kNone;
+    QTest::newRow("mean/relative")
+        << "mean" << off + QStringList{"fleMean=10", "fleStdDev=1.5", "fleTolerance=0.03"} << 0
+        << QStringList{} << true << false << ""
+        << "97" << kNone;
+    QTest::newRow("mean/t") << "mean" << off + QStringList{"fleStdDev=1.5", "fleTolerance=0.3"} << 0
+                            << QStringList{} << false << true << ""
+                            << "99" << kNone;
+    QTest::newRow("meandiff/t") << "meandiff" << means << 0 << QStringList{} << false << true << ""
+                                << "64 + 64 = 128" << 0.8015;
+    QTest::newRow("meandiff/t-ratio-2")
+        << "meandiff" << means << 0 << QStringList{} << false << true << "2"
+        << "48 + 96 = 144" << kNone;
+    QTest::newRow("meandiff/t-one-tailed")
+        << "meandiff" << means + QStringList{"chbOneTailedTest=on"} << 0 << QStringList{} << false
+        << true << ""
+        << "51 + 51 = 102" << kNone;
+    QTest::newRow("meandiff/clusters")
+        << "meandiff" << means << 2 << QStringList{"5", "0.1", "0"} << false << false << ""
+        << "90 + 90 = 180 (18 + 18 = 36 clusters of 5)" << kNone;
+}
+
+void ExploreWindowTest::surveyDesign() {
+    QFETCH(QString, analysis);
+    QFETCH(QStringList, edits);
+    QFETCH(int, design);
+    QFETCH(QStringList, design_values);
+    QFETCH(bool, relative);
+    QFETCH(bool, t);
+    QFETCH(QString, ratio);
+    QFETCH(QString, shown);
+    QFETCH(double, power_at_64);
+    Open();
+    Choose(analysis);
+    Apply(edits);
+    auto* designBox = Win<QComboBox>("cbxDesign");
+    designBox->setFocus();
+    for (int i = 0; i < design; ++i)
+        QTest::keyClick(designBox, Qt::Key_Down);
+    QCOMPARE(designBox->currentIndex(), design);
+    if (design == 1)
+        TypeIn(Win<QDoubleSpinBox>("dsbDesignEffect"), design_values[0]);
+    if (design == 2) {
+        TypeIn(Win<QSpinBox>("speClusterSize"), design_values[0]);
+        TypeIn(Win<QDoubleSpinBox>("dsbIcc"), design_values[1]);
+        TypeIn(Win<QDoubleSpinBox>("dsbClusterCv"), design_values[2]);
+    }
+    if (relative)
+        Win<QCheckBox>("chbRelativeTolerance")->click();
+    if (t) {
+        auto* test = Win<QComboBox>("cbxTest");
+        test->setFocus();
+        QTest::keyClick(test, Qt::Key_Down);
+    }
+    if (!ratio.isEmpty())
+        TypeIn(Win<QDoubleSpinBox>("dsbRatio"), ratio);
+    QCOMPARE(Win<QLabel>("lblGroupSizes")->text(), shown);
+    if (!std::isnan(power_at_64)) {
+        TypeIn(Win<QSpinBox>("speRespondents"), QStringLiteral("64"));
+        QCOMPARE(Win<QLabel>("lblStandardPower")->text(), QString::number(power_at_64, 'f', 4));
+    }
+    // The chart's standard curve of a comparison follows the design as well.
+    if (analysis.endsWith(QStringLiteral("diff"))) {
+        const auto* group1 = Series("standardGroup1");
+        const QString first = shown.section(QLatin1Char(' '), 0, 0);
+        bool found = false;
+        for (const QPointF& p : group1->points())
+            found = found || p.y() == first.toDouble();
+        QVERIFY2(found, qPrintable(first));
+    }
+    QVERIFY(dialogs->boxes.isEmpty());
+}
+
+// The group's controls: shown where they apply, reached by Tab and mnemonics, named.
+void ExploreWindowTest::surveyKeyboardAndNames() {
+    Open();
+    Choose(QStringLiteral("mean"));
+    explore->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(explore));
+    QTest::keyClick(explore, Qt::Key_D, Qt::AltModifier);
+    auto* designBox = Win<QComboBox>("cbxDesign");
+    QCOMPARE(QApplication::focusWidget(), designBox);
+    QVERIFY(!Win<QSpinBox>("speClusterSize")->isVisible());
+    QTest::keyClick(designBox, Qt::Key_Down);
+    QTest::keyClick(designBox, Qt::Key_Down);
+    QVERIFY(Win<QSpinBox>("speClusterSize")->isVisible());
+    QStringList visited;
+    for (int i = 0; i < 7; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited,
+             (QStringList{"cbxDesign",
+                          "speClusterSize",
+                          "dsbIcc",
+                          "dsbClusterCv",
+                          "chbRelativeTolerance",
+                          "cbxTest",
+                          "btnCopy"}));
+    for (const QString& name : visited)
+        QVERIFY2(!Win<QWidget>(qPrintable(name))->accessibleName().isEmpty(), qPrintable(name));
+    QTest::keyClick(explore, Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Win<QComboBox>("cbxTest"));
+    // A comparison of proportions has neither the relative tolerance nor the test.
+    Choose(QStringLiteral("propdiff"));
+    QVERIFY(!Win<QCheckBox>("chbRelativeTolerance")->isVisible());
+    QVERIFY(!Win<QComboBox>("cbxTest")->isVisible());
+    QVERIFY(Win<QLabel>("lblDesignEffectFromClusters")->text().contains(QStringLiteral("1.45")));
 }
 
 QTEST_MAIN(ExploreWindowTest)
