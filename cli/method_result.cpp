@@ -88,6 +88,13 @@ std::string Json(const MethodResult& r) {
         }
         out += ']';
     }
+    if (r.Sizes.Proportions) {
+        out += ",\"group_proportions\":[";
+        AppendDouble17(out, (*r.Sizes.Proportions)[0]);
+        out += ',';
+        AppendDouble17(out, (*r.Sizes.Proportions)[1]);
+        out += ']';
+    }
     out += "}\n";
     return out;
 }
@@ -106,7 +113,8 @@ std::string Csv(const MethodResult& r) {
         out += '\n';
         return out;
     }
-    out = "method,sample_size,group1_size,group2_size,group1_base,group2_base\n";
+    out = "method,sample_size,group1_size,group2_size,group1_base,group2_base";
+    out += r.Sizes.Proportions ? ",group1_proportion,group2_proportion\n" : "\n";
     out += SizeMethodName(r.Method);
     out += ',';
     AppendTotal(out, r.Sizes);
@@ -119,6 +127,10 @@ std::string Csv(const MethodResult& r) {
         out += ',';
         if (i < r.Sizes.Groups)
             AppendDouble17(out, r.Sizes.Base[i]);
+    }
+    for (int i = 0; r.Sizes.Proportions && i < 2; ++i) {
+        out += ',';
+        AppendDouble17(out, (*r.Sizes.Proportions)[i]);
     }
     out += '\n';
     return out;

@@ -29,9 +29,11 @@ std::string NoAnswerText(const MethodResult& result);
 
 // The text for stdout, ending in a line break; a solve must have its answer.
 // Text: "385", "388 + 388 = 776", or the answer with 10 significant digits.
-// Json: {"method":"standard","sample_size":776,"group_sizes":[388,388],"base_sizes":[...]}
+// Json: {"method":"standard","sample_size":776,"group_sizes":[388,388],"base_sizes":[...]},
+//       with "group_proportions":[0.5,0.6] for the two proportions
 //       {"method":"standard","solve":"tolerance","sample_size":400,"tolerance":0.0489...}
-// Csv:  a header and a row of the same.
+// Csv:  a header and a row of the same (group1_proportion and group2_proportion at the end for
+//       the two proportions).
 std::string FormatMethodResult(const MethodResult& result, OutputFormat format);
 
 // A whole size as the window writes it, whatever its magnitude.

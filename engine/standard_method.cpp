@@ -199,6 +199,8 @@ GroupSizes StandardChain::Sizes(double d) const {
         g.Corrected[i] = Correct(g.Base[i]);
         g.Size[i] = std::ceil(g.Corrected[i]);
     }
+    if (type_ == atProportionDifference)
+        g.Proportions = std::array<double, 2>{p1_, SecondProportion(p1_, d)};
     return g;
 }
 
