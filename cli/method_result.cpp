@@ -146,6 +146,13 @@ std::string Json(const MethodResult& r) {
     }
     if (r.Survey)
         AppendSurveyJson(out, r);
+    if (r.Sizes.Proportions) {
+        out += ",\"group_proportions\":[";
+        AppendDouble17(out, (*r.Sizes.Proportions)[0]);
+        out += ',';
+        AppendDouble17(out, (*r.Sizes.Proportions)[1]);
+        out += ']';
+    }
     out += "}\n";
     return out;
 }
@@ -167,7 +174,9 @@ std::string Csv(const MethodResult& r) {
         return out;
     }
     out = "method,sample_size,group1_size,group2_size,group1_base,group2_base";
-    out += r.Survey ? ",test,design_effect,group1_clusters,group2_clusters\n" : "\n";
+    if (r.Survey)
+        out += ",test,design_effect,group1_clusters,group2_clusters";
+    out += r.Sizes.Proportions ? ",group1_proportion,group2_proportion\n" : "\n";
     out += SizeMethodName(r.Method);
     out += ',';
     AppendTotal(out, r.Sizes);
@@ -183,6 +192,10 @@ std::string Csv(const MethodResult& r) {
     }
     if (r.Survey)
         AppendSurveyCsv(out, r, true);
+    for (int i = 0; r.Sizes.Proportions && i < 2; ++i) {
+        out += ',';
+        AppendDouble17(out, (*r.Sizes.Proportions)[i]);
+    }
     out += '\n';
     return out;
 }

@@ -35,12 +35,14 @@ std::string NoAnswerText(const MethodResult& result);
 // The text for stdout, ending in a line break; a solve must have its answer.
 // Text: "385", "388 + 388 = 776", or the answer with 10 significant digits; clustered sizes
 //       add their clusters: "560 (56 clusters of 10)".
-// Json: {"method":"standard","sample_size":776,"group_sizes":[388,388],"base_sizes":[...]}
+// Json: {"method":"standard","sample_size":776,"group_sizes":[388,388],"base_sizes":[...]},
+//       with "group_proportions":[0.5,0.6] for the two proportions
 //       {"method":"standard","solve":"tolerance","sample_size":400,"tolerance":0.0489...}
 //       with a survey option also "test":"t","design_effect":1.45,"clusters":[56] (null when
 //       not clustered).
 // Csv:  a header and a row of the same; with a survey option also test, design_effect and
-//       the groups' clusters.
+//       the groups' clusters; group1_proportion and group2_proportion at the end for the two
+//       proportions.
 std::string FormatMethodResult(const MethodResult& result, OutputFormat format);
 
 // A whole size as the window writes it, whatever its magnitude.

@@ -49,11 +49,12 @@ class FloatingPointEnvironment {
     static std::string_view Refusal();
 
   private:
-    std::uint32_t savedX87_ = 0;
-    std::uint32_t savedSse_ = 0;
-    int savedRounding_ = 0;
+    // Each platform uses some of these only.
+    [[maybe_unused]] std::uint32_t savedX87_ = 0;
+    [[maybe_unused]] std::uint32_t savedSse_ = 0;
+    [[maybe_unused]] int savedRounding_ = 0;
     int trappedFlags_ = -1; // flags raised before, where traps are on; -1 otherwise
-    bool changedX87_ = false;
+    [[maybe_unused]] bool changedX87_ = false;
     bool changedSse_ = false;
 };
 

@@ -212,6 +212,8 @@ GroupSizes StandardChain::Sizes(double d) const {
         if (design_.Clustered())
             g.Clusters[i] = WholeClusters(g.Corrected[i], design_);
     }
+    if (type_ == atProportionDifference)
+        g.Proportions = std::array<double, 2>{p1_, SecondProportion(p1_, d)};
     return g;
 }
 

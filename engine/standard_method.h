@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tallymere {
 
@@ -53,6 +54,10 @@ struct GroupSizes {
     std::array<double, 2> Corrected{}; // after the switched-on corrections, before rounding up
     std::array<double, 2> Size{};      // whole numbers: Corrected rounded up, group by group
     std::array<double, 2> Clusters{};  // whole clusters of a clustered design, else 0
+    // The standard two proportions: each group's proportion, the one given for group 1 and
+    // p - d (above 0.5) or p + d for group 2; with a ratio other than 1 the sizes depend on
+    // which group has which. Empty elsewhere.
+    std::optional<std::array<double, 2>> Proportions;
 
     // Rounded above 2^53; FormatWholeSum writes the exact total.
     double Total() const { return Size[0] + Size[1]; }

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Standard(Plus(kProportions, {"--format", "json"})),
                    0,
                    "{\"method\":\"standard\",\"sample_size\":776,\"group_sizes\":[388,388],"
-                   "\"base_sizes\":[387.33851669903572,387.33851669903572]}\n",
+                   "\"base_sizes\":[387.33851669903572,387.33851669903572],"
+                   "\"group_proportions\":[0.5,0.59999999999999998]}\n",
                    ""},
         MethodCase{"json_single",
                    Standard(Plus(kProportion, {"--format", "json"})),
@@ -103,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "method,sample_size,group1_size,group2_size,group1_base,group2_base\n"
                    "standard,143,48,95,47.093278406094548,94.186556812189096\n",
+                   ""},
+        // Above 0.5 the second group has p - d; with a ratio of 2 that decides the sizes.
+        MethodCase{"csv_proportions",
+                   Standard({"--analysis", "proportion-difference", "--proportion", "0.7",
+                             "--tolerance", "0.1", "--ratio", "2", "--format", "csv"}),
+                   0,
+                   "method,sample_size,group1_size,group2_size,group1_base,group2_base,"
+                   "group1_proportion,group2_proportion\n"
+                   "standard,809,270,539,269.03900117122595,538.0780023424519,"
+                   "0.69999999999999996,0.59999999999999998\n",
                    ""},
         MethodCase{"csv_single",
                    Standard(Plus(kProportion, {"--format", "csv"})),
