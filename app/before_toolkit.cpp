@@ -1,4 +1,5 @@
-// The calculator's help and version lines, and its one-line message where no display can be reached.
+// The calculator's help and version lines, and its one-line message where no display can be
+// reached.
 #include "before_toolkit.h"
 
 #include <QByteArray>

@@ -18,11 +18,7 @@ void TQtDialogs::Message(QWidget* owner, const QString& title, const QString& te
 }
 
 bool TQtDialogs::Question(QWidget* owner, const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Warning,
-                    title,
-                    text,
-                    QMessageBox::Yes | QMessageBox::No,
-                    owner);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

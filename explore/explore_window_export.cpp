@@ -134,9 +134,9 @@ void TExploreWindow::btnSaveChartClick() {
         // The name's extension decides the format; without one, the chosen type (the
         // dialog is given no default suffix, which would not follow the choice).
         const bool svgFilter = filter.contains(QStringLiteral("*.svg"));
-        start = path = WithSuffix(*chosen, svgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
-    } while (
-        !MayReplace(*m_handover.Dialogs, this, QStringLiteral("Save chart as picture"), path));
+        start = path =
+            WithSuffix(*chosen, svgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
+    } while (!MayReplace(*m_handover.Dialogs, this, QStringLiteral("Save chart as picture"), path));
     const bool svg =
         QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
     WriteChart(path, svg);

@@ -138,7 +138,8 @@ struct TWholeFileWriter::Impl {
 
         const QByteArray native = QFile::encodeName(path);
         struct stat st {};
-        if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        const bool exists = ::stat(native.constData(), &st) == 0;
+        if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
             // Replacing a pipe or a device node with a regular file would break
             // whatever reads it; write into it as the shell's ">" does.
             if (S_ISSOCK(st.st_mode))
@@ -147,8 +148,7 @@ struct TWholeFileWriter::Impl {
                 ::open(native.constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
         }
 
-        struct stat earlier {};
-        const bool replacing = ::stat(native.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+        const bool replacing = exists && S_ISREG(st.st_mode);
         saveFile.emplace(path);
         if (!saveFile->open(QIODevice::WriteOnly)) {
             const QString why = saveFile->errorString();
@@ -158,7 +158,7 @@ struct TWholeFileWriter::Impl {
         fd = saveFile->handle();
         sync = true;
         if (replacing)
-            KeepOwnership(earlier);
+            KeepOwnership(st);
         leftover = NamedTemporaryFile();
         return true;
     }
@@ -185,7 +185,8 @@ struct TWholeFileWriter::Impl {
     // give files away (root). Changing either may clear the set-id bits.
     void KeepOwnership(const struct stat& earlier) {
         struct stat now {};
-        if (::fstat(fd, &now) != 0 || (now.st_uid == earlier.st_uid && now.st_gid == earlier.st_gid))
+        if (::fstat(fd, &now) != 0 ||
+            (now.st_uid == earlier.st_uid && now.st_gid == earlier.st_gid))
             return;
         if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
             ::fchown(fd, uid_t(-1), earlier.st_gid) != 0)

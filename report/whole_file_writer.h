@@ -63,7 +63,8 @@ class TWholeFileWriter {
 };
 
 // Writes bytes as the whole content of path through TWholeFileWriter, in
-// place where the folder takes no new file. Returns false with the reason in *error (when given) on any failure.
+// place where the folder takes no new file. Returns false with the reason in
+// *error (when given) on any failure.
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
 } // namespace tallymere

@@ -98,15 +98,16 @@ class CalculatorWindowsTest : public QObject {
         std::thread reader([fd] {
             pollfd wait{fd, POLLIN, 0};
             char start[100];
-            if (::poll(&wait, 1, 20000) > 0)
-                [[maybe_unused]] const ssize_t n = ::read(fd, start, sizeof start);
+            if (::poll(&wait, 1, 20000) > 0) [[maybe_unused]]
+                const ssize_t n = ::read(fd, start, sizeof start);
             ::close(fd);
         });
         dialogs.fileAnswers.push_back(path);
         report.findChild<QToolButton*>(QStringLiteral("spbOK"))->click();
         reader.join();
 
-        QCOMPARE(dialogs.BoxTexts(), QStringList{QStringLiteral("Cannot create file ") + path + "."});
+        QCOMPARE(dialogs.BoxTexts(),
+                 QStringList{QStringLiteral("Cannot create file ") + path + "."});
         QVERIFY(report.isVisible());
     }
 };

@@ -358,11 +358,12 @@ TEST(Output, LockedFolderIsRefused) {
     const QByteArray earlier(5000, 'e');
     const auto path = MakeLockedFolderWithWritableFile(dir.path(), earlier);
     ASSERT_TRUE(path);
-    const Invocation r = RunProgram({"--sweep", "population=10:1000:10", "--output", *path}, {}, [] {
-        if (::getuid() == 0 && (::setgid(ScopedOrdinaryUser::kNobody) != 0 ||
-                                ::setuid(ScopedOrdinaryUser::kNobody) != 0))
-            ::_exit(77);
-    });
+    const Invocation r =
+        RunProgram({"--sweep", "population=10:1000:10", "--output", *path}, {}, [] {
+            if (::getuid() == 0 && (::setgid(ScopedOrdinaryUser::kNobody) != 0 ||
+                                    ::setuid(ScopedOrdinaryUser::kNobody) != 0))
+                ::_exit(77);
+        });
     ASSERT_NE(r.status, 77) << "cannot act as an ordinary user";
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -375,10 +376,10 @@ TEST(Output, LockedFolderIsRefused) {
 
 struct OwnerCase {
     const char* name;
-    uid_t writer;   // who runs the program
+    uid_t writer; // who runs the program
     gid_t writerGroup;
-    bool member;    // the writer belongs to the file's group
-    uid_t owner;    // what the file is owned by afterwards
+    bool member; // the writer belongs to the file's group
+    uid_t owner; // what the file is owned by afterwards
 };
 
 void PrintTo(const OwnerCase& c, std::ostream* os) {
@@ -406,12 +407,13 @@ TEST_P(OwnerTest, ReplacementKeepsGroup) {
     ASSERT_EQ(::chmod(file.constData(), 0660), 0);
 
     const OwnerCase user = c;
-    const Invocation r = RunProgram({"--sweep", "population=10:1000:10", "--output", path}, {}, [user] {
-        const gid_t groups[] = {50};
-        if (::setgroups(user.member ? 1 : 0, groups) != 0 || ::setgid(user.writerGroup) != 0 ||
-            ::setuid(user.writer) != 0)
-            ::_exit(77);
-    });
+    const Invocation r =
+        RunProgram({"--sweep", "population=10:1000:10", "--output", path}, {}, [user] {
+            const gid_t groups[] = {50};
+            if (::setgroups(user.member ? 1 : 0, groups) != 0 || ::setgid(user.writerGroup) != 0 ||
+                ::setuid(user.writer) != 0)
+                ::_exit(77);
+        });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(path).toStdString(), RunProgram({"--sweep", "population=10:1000:10"}).out);
     struct stat st {};
