@@ -1,10 +1,12 @@
 # Entry points: `make run` and `make test` set up what is missing, build, then start or test.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+SOFT_BUILD ?= build-soft
+ARM_BUILD  ?= build-arm64
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench install package clean
+.PHONY: all deps configure build run test test-sanitize test-soft test-arm64 bench install package clean
 
 all: build
 
@@ -33,6 +35,20 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
 
+# The whole suite with the software extended real forced, in its own build folder; then
+# its engine's figures for 100,000 random scenarios, byte for byte against the x87 build's.
+test-soft: build
+	@cmake -S . -B $(SOFT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMERE_SOFT_EXTENDED=ON -DTALLYMERE_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(SOFT_BUILD) -j$(JOBS)
+	@cd $(SOFT_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+	@tools/compare-figures $(BUILD) $(SOFT_BUILD) 100000
+
+# The engine, the number text and tallymere-cli built for aarch64 and run under qemu
+# (installs the cross compiler, qemu-user and arm64 Qt Core when missing).
+test-arm64: build
+	@tools/install-arm64-deps
+	@tools/test-arm64 $(BUILD) $(ARM_BUILD)
+
 bench: build
 	@for b in $(BUILD)/bench/tallymere_bench_*; do [ -x "$$b" ] && "$$b"; done
 
@@ -45,4 +61,4 @@ package: build
 	@ls $(BUILD)/package/tallymere_*.deb
 
 clean:
-	@rm -rf $(BUILD) $(SAN_BUILD)
+	@rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD)

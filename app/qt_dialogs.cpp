@@ -17,6 +17,17 @@ void TQtDialogs::Message(QWidget* owner, const QString& title, const QString& te
     box.exec();
 }
 
+bool TQtDialogs::Question(QWidget* owner, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning,
+                    title,
+                    text,
+                    QMessageBox::Yes | QMessageBox::No,
+                    owner);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 namespace {
 
 // Qt's file dialog in either mode: any name may be chosen, also one that does

@@ -6,6 +6,7 @@
 class TQtDialogs : public TDialogs {
   public:
     void Message(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
+    bool Question(QWidget* owner, const QString& title, const QString& text) override;
     std::optional<QString> SaveFileName(QWidget* owner,
                                         const QString& fileName,
                                         const QString& filter,

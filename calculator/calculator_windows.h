@@ -11,13 +11,14 @@
 class TDialogs;
 
 // The application-wide look the windows are laid out for: group boxes with
-// their title in the frame line.
+// their title in the frame line, and the program's icon.
 void ApplyCalculatorStyle();
 
 // Both windows of a run. The report dialog is built when it is first needed
 // (the "Report..." button) rather than with the calculator window, so start-up
 // does not pay for it; from then on it is the same dialog and keeps its
-// settings until the end.
+// settings until the end. While they run, the process ignores SIGPIPE and
+// SIGXFSZ, so that a failed write is an error to show, not the end.
 class TCalculatorWindows {
   public:
     TCalculatorWindows(TDialogs& dialogs, const QString& programDir);

@@ -37,7 +37,9 @@ void TMainForm::DetermineSampleSize() {
     if (shown) {
         const QString text = QString::fromStdString(*shown);
         ui->lblSampleSize->setText(text);
-        ui->lblSampleSize->setAccessibleName(text);
+        // A screen reader reads "Sample size 116", not a bare number, and is
+        // told of each new one (Qt announces a changed name).
+        ui->lblSampleSize->setAccessibleName(QStringLiteral("Sample size ") + text);
         FitResultFont();
     }
     emit SampleSizeDetermined();

@@ -17,6 +17,9 @@ namespace tallymere::cli {
 namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 16;
+// Every row carries its own warnings; the terminal gets the first few and a count,
+// not one line per row of a million-row file.
+constexpr long long kWarningsTold = 5;
 
 bool IsSurveyColumn(MethodInputId id) {
     return id >= MethodInputId::Test;
@@ -34,7 +37,8 @@ class Batch {
                                             choice.ContinuityCorrection || choice.UsesSurvey()),
           survey_(choice.UsesSurvey()) {
         onMessage_ = [this](std::string_view message) {
-            Tell("line " + std::to_string(record_.Line) + ": " + std::string(message));
+            if (++warnings_ <= kWarningsTold)
+                Tell("line " + std::to_string(record_.Line) + ": " + std::string(message));
             // Also in the row: a batch's reader looks at the file, not at the terminal.
             warning_ += warning_.empty() ? "" : "; ";
             warning_.append(message);
@@ -61,6 +65,9 @@ class Batch {
             Tell("cannot write the results");
             return 1;
         }
+        if (const long long untold = warnings_ - kWarningsTold; untold > 0)
+            Tell(std::to_string(untold) + (untold == 1 ? " more warning" : " more warnings") +
+                 " not shown; the warning column has them all");
         if (failed_ > 0) {
             Tell(std::to_string(failed_) + " of " + std::to_string(records_) +
                  " records failed; the error column says why");
@@ -298,7 +305,7 @@ class Batch {
 
     void FillMethodFields(const MethodResult& r, std::vector<std::string>& f) const {
         if (r.Solve == SolveFor::None) {
-            AppendWhole(f[0], r.Sizes.Total());
+            AppendTotal(f[0], r.Sizes);
             for (int g = 0; g < r.Sizes.Groups; ++g)
                 AppendWhole(f[1 + g], r.Sizes.Size[g]);
         } else {
@@ -332,6 +339,7 @@ class Batch {
     std::string warning_; // the engine's messages about this row
     long long records_ = 0;
     long long failed_ = 0;
+    long long warnings_ = 0;
 };
 
 } // namespace

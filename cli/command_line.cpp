@@ -77,6 +77,22 @@ void AddError(CommandLine& result, std::string_view message) {
     result.Text += MessageLine(message);
 }
 
+// Qt names the program by the path it was started from: through the installed
+// launcher that is /usr/lib/tallymere/tallymere-cli. Users type the command's name.
+QString HelpText(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    const QString usage = QStringLiteral("Usage: ");
+    if (text.startsWith(usage)) {
+        const qsizetype end = text.indexOf(QStringLiteral(" [options]"), usage.size());
+        const qsizetype lineEnd = text.indexOf(u'\n');
+        if (end > 0 && (lineEnd < 0 || end < lineEnd))
+            text.replace(usage.size(),
+                         end - usage.size(),
+                         QString::fromUtf8(kProgramName.data(), qsizetype(kProgramName.size())));
+    }
+    return text;
+}
+
 using ErrorSink = std::function<void(const std::string&)>;
 
 // The options of a run beside the inputs and the methods', in the order the help lists them.
@@ -168,7 +184,7 @@ bool HelpOrVersion(const QCommandLineParser& parser,
                    CommandLine& result) {
     if (parser.isSet(options.Help)) {
         result.What = CommandLine::Action::Help;
-        result.Text = parser.helpText().toStdString();
+        result.Text = HelpText(parser).toStdString();
         if (!result.Text.ends_with('\n'))
             result.Text += '\n';
         return true;

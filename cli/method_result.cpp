@@ -99,7 +99,7 @@ std::string Text(const MethodResult& r) {
         out += " + ";
         AppendWhole(out, r.Sizes.Size[1]);
         out += " = ";
-        AppendWhole(out, r.Sizes.Total());
+        AppendTotal(out, r.Sizes);
     } else {
         AppendWhole(out, r.Sizes.Size[0]);
     }
@@ -128,7 +128,7 @@ std::string Json(const MethodResult& r) {
         return out;
     }
     out += ",\"sample_size\":";
-    AppendWhole(out, r.Sizes.Total());
+    AppendTotal(out, r.Sizes);
     for (const auto& [key, values] :
          {std::pair{"group_sizes", &r.Sizes.Size}, std::pair{"base_sizes", &r.Sizes.Base}}) {
         out += ",\"";
@@ -170,7 +170,7 @@ std::string Csv(const MethodResult& r) {
     out += r.Survey ? ",test,design_effect,group1_clusters,group2_clusters\n" : "\n";
     out += SizeMethodName(r.Method);
     out += ',';
-    AppendWhole(out, r.Sizes.Total());
+    AppendTotal(out, r.Sizes);
     for (int i = 0; i < 2; ++i) {
         out += ',';
         if (i < r.Sizes.Groups)
@@ -191,6 +191,10 @@ std::string Csv(const MethodResult& r) {
 
 void AppendWhole(std::string& out, double whole) {
     out += FormatCeiling(whole);
+}
+
+void AppendTotal(std::string& out, const GroupSizes& sizes) {
+    out += FormatWholeSum(sizes.Size[0], sizes.Size[1]);
 }
 
 MethodResult ComputeMethod(const Scenario& scenario,

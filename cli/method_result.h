@@ -46,4 +46,7 @@ std::string FormatMethodResult(const MethodResult& result, OutputFormat format);
 // A whole size as the window writes it, whatever its magnitude.
 void AppendWhole(std::string& out, double whole);
 
+// The groups' total, summed exactly however large the groups.
+void AppendTotal(std::string& out, const GroupSizes& sizes);
+
 } // namespace tallymere::cli

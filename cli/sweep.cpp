@@ -28,6 +28,12 @@ bool IsWholeInput(const SweepSpec& s) {
 // noise of From + i Step, and the row computes exactly what that text would.
 void AppendValueText(std::string& out, Extended value, bool whole) {
     char buf[48];
+#if !TALLYMERE_HARDWARE_EXTENDED
+    if (!whole) {
+        out += SoftGeneral(value, 15);
+        return;
+    }
+#endif
     const auto r =
         whole ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value))
               : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
@@ -50,6 +56,17 @@ std::optional<std::string> ConvertEnd(const SweepSpec& s, std::string_view text,
         return "'" + std::string(text) + "' is not a number";
     value = *parsed;
     return std::nullopt;
+}
+
+// Whether the value of step number i does not pass To, or is To once written as a row's text.
+bool ReachesAsWritten(const SweepSpec& s, Extended i) {
+    const Extended v = s.From + i * s.Step;
+    if (v <= s.To)
+        return true;
+    std::string value, to;
+    AppendValueText(value, v, IsWholeInput(s));
+    AppendValueText(to, s.To, IsWholeInput(s));
+    return value == to;
 }
 
 } // namespace
@@ -93,12 +110,12 @@ std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const Met
     if (auto problem = ConvertEnd(s, toText, s.To))
         return s.Name + " TO " + *problem;
     const std::optional<Extended> step = ParseFloat(stepText, '.');
-    if (!step || !std::isfinite(*step))
+    if (!step || !IsFinite(*step))
         return s.Name + " STEP '" + std::string(stepText) + "' is not a number";
     s.Step = *step;
     if (!(s.Step > 0))
         return s.Name + " STEP '" + std::string(stepText) + "' must be above 0";
-    if (IsWholeInput(s) && s.Step != std::floor(s.Step))
+    if (IsWholeInput(s) && s.Step != Floor(s.Step))
         return s.Name + " STEP '" + std::string(stepText) + "' must be a whole number";
     if (s.From > s.To)
         return s.Name + " runs from " + std::string(fromText) + " down to " + std::string(toText) +
@@ -107,7 +124,11 @@ std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const Met
         return s.Name + " from " + std::string(fromText) + " to " + std::string(toText) +
                " is empty";
     // A hair of slack so that 0.1:0.5:0.1 reaches 0.5 despite binary fractions.
-    const Extended steps = std::floor((s.To - s.From) / s.Step * (1 + 1e-12L));
+    Extended steps = Floor((s.To - s.From) / s.Step * (1 + 1e-12L));
+    // The slack may only take in a last value that is TO as a row writes it; a TO just short
+    // of a step (0.3999999999999 for 0.4) ends the rows at the step before.
+    if (steps > 0 && steps <= kMaxSweepSteps && !ReachesAsWritten(s, steps))
+        steps -= 1;
     if (steps > kMaxSweepSteps)
         return s.Name + " " + std::string(range) + " has more than 10000000 steps";
     s.Steps = static_cast<long long>(steps);
@@ -170,7 +191,7 @@ int RunSweep(const SweepSpec& sweep,
             try {
                 const MethodResult r = ComputeMethod(row, rowChoice, onMessage);
                 if (r.Solve == SolveFor::None) {
-                    AppendWhole(cells, r.Sizes.Total());
+                    AppendTotal(cells, r.Sizes);
                     for (int g = 0; standardSizes && g < 2; ++g) {
                         cells += ',';
                         if (g < r.Sizes.Groups)

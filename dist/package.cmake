@@ -31,10 +31,17 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TALLYMERE_HOMEPAGE})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # tallymere_<version>_amd64.deb: Debian's own name, without a revision.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The libraries come from dpkg-shlibdeps; the fonts the window is laid out
-# for are data, which it cannot see.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries come from dpkg-shlibdeps, run by package_depends.cmake: no
+# maintainer scripts, as nothing here is a public library. The fonts the
+# window is laid out for are data, which dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+set(TALLYMERE_PACKAGED_BINARIES
+  ${TALLYMERE_OUTPUT_DIR}/tallymere ${TALLYMERE_OUTPUT_DIR}/tallymere-cli
+  ${TALLYMERE_OUTPUT_DIR}/tallymere-explore.so)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/package_depends.cmake.in
+  ${CMAKE_BINARY_DIR}/package_depends.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package_depends.cmake)
 # Reports and help pages open in the desktop's browser.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)

@@ -108,6 +108,33 @@ SmallestTolerance(double top, double guess, std::optional<double> split, const P
     return d;
 }
 
+// Grid points below the top at which a search for the smallest qualifying tolerance looks
+// where sizes are not monotone in the tolerance.
+constexpr int kScanPoints = 4096;
+
+// The smallest tolerance of (0, top] where fits holds, for a fits that may hold on several
+// separate ranges: the first of kScanPoints evenly spaced tolerances where it holds, then the
+// bisection between it and the point before, which fails. Below the first point sizes fall
+// with the tolerance's square (the proportions are near their limit), so a bracketing search
+// decides there. A qualifying range narrower than the grid's spacing and away from the
+// others can be missed.
+template <typename Pred>
+std::optional<double> ScannedSmallestTolerance(double top, double guess, const Pred& fits) {
+    const double spacing = top / kScanPoints;
+    double before = 0;
+    for (int i = 1; i <= kScanPoints; ++i) {
+        const double d = i == kScanPoints ? top : spacing * i;
+        if (!fits(d)) {
+            before = d;
+            continue;
+        }
+        if (before == 0)
+            return SmallestTolerance(d, guess, std::nullopt, fits);
+        return Bisect(before, d, fits);
+    }
+    return std::nullopt;
+}
+
 // A seed for the tolerance: base sizes fall with the square of the tolerance, exactly so
 // for means and single proportions.
 double SeedTolerance(double reference, double baseAtReference, double wantedBase) {
@@ -163,8 +190,13 @@ std::optional<double> StandardTolerance(const SampleSizeInputs& in,
     // seed to within a few thousand doubles of the answer, so the bisection is short.
     for (int i = 0; i < 3 && guess > 0 && guess < top; ++i)
         guess = SeedTolerance(guess, chain.Group1Base(guess), wanted);
-    return SmallestTolerance(
-        top, guess, std::nullopt, [&](double d) { return chain.LargestSize(d) <= m; });
+    const auto fits = [&](double d) { return chain.LargestSize(d) <= m; };
+    // Each root term over d falls as d grows (a concave root through a non-negative value at
+    // 0), so with both z at or above 0 the size only falls; with a power below 50 % (or a
+    // one-tailed alpha above 0.5) the terms pull apart and the size can rise and fall again.
+    if (in.AnalysisType == atProportionDifference && (chain.ZAlpha() < 0 || chain.ZBeta() < 0))
+        return ScannedSmallestTolerance(top, guess, fits);
+    return SmallestTolerance(top, guess, std::nullopt, fits);
 }
 
 double StandardPower(const SampleSizeInputs& in,

@@ -27,8 +27,11 @@ namespace tallymere {
 // 1000.5 passes unchanged while 1000.5 itself becomes 1001, so with a later correction on, a
 // slightly smaller tolerance can give a smaller label. The search takes the tolerances with
 // base sizes above 1000.5 and those at or below it as two monotone pieces and answers the
-// smallest tolerance of either that qualifies. Elsewhere sizes only grow as the tolerance
-// shrinks.
+// smallest tolerance of either that qualifies. The standard two proportions with a power
+// below 50 % (or a one-tailed alpha above 0.5) are not monotone either: sizes can fall, rise
+// and fall again as the tolerance grows, so the search first looks along 4096 evenly spaced
+// tolerances for the first that qualifies, then narrows down between it and the one before.
+// Elsewhere sizes only grow as the tolerance shrinks.
 //
 // Throws EngineError for inputs the method cannot compute (StandardInputsProblem's sentence
 // for the standard method, a correction dividing by zero for the program's) and for a

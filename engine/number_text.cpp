@@ -24,26 +24,45 @@ struct Decimal {
     int exponent = 0;
 };
 
-// The 18-digit form, correctly rounded; a double takes the much faster
-// shortest-path conversion of its own type.
-template <typename Real> Decimal ToDecimal(Real value) {
+// Reads the 18 significant digits of d.ddddddddddddddddde[+-]x text.
+Decimal FromScientific(bool negative, const char* p, const char* end) {
     Decimal d;
-    d.negative = std::signbit(value);
-    if (value == 0)
-        return d;
-    char buf[64];
-    auto res = std::to_chars(
-        buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kMaxDigits - 1);
-    const char* p = buf;
+    d.negative = negative;
     d.digits[0] = *p++;
     ++p; // the point
     for (int i = 1; i < kMaxDigits; ++i)
         d.digits[i] = *p++;
     ++p; // 'e'
-    std::from_chars(*p == '+' ? p + 1 : p, res.ptr, d.exponent);
+    std::from_chars(*p == '+' ? p + 1 : p, end, d.exponent);
     d.count = kMaxDigits;
     return d;
 }
+
+// The 18-digit form, correctly rounded; a double takes the much faster
+// shortest-path conversion of its own type.
+template <typename Real> Decimal ToDecimal(Real value) {
+    if (value == 0) {
+        Decimal d;
+        d.negative = std::signbit(value);
+        return d;
+    }
+    char buf[64];
+    auto res = std::to_chars(
+        buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kMaxDigits - 1);
+    return FromScientific(std::signbit(value), buf, res.ptr);
+}
+
+#if !TALLYMERE_HARDWARE_EXTENDED
+Decimal ToDecimal(const SoftExtended& value) {
+    if (value == 0) {
+        Decimal d;
+        d.negative = SignBit(value);
+        return d;
+    }
+    const std::string text = SoftScientific18(value);
+    return FromScientific(SignBit(value), text.data(), text.data() + text.size());
+}
+#endif
 
 // Keeps n significant digits, rounding half away from zero; n <= 0 rounds
 // at or above the first digit.
@@ -144,15 +163,17 @@ std::string Fixed(Decimal d, int precision, int decimals, char separator) {
 }
 
 std::string NonFinite(Extended value) {
-    if (std::isnan(value))
+    if (IsNan(value))
         return "NAN";
     return value < 0 ? "-INF" : "INF";
 }
 
+#if TALLYMERE_HARDWARE_EXTENDED
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     return c;
 }
+#endif
 
 } // namespace
 
@@ -202,11 +223,18 @@ std::optional<Extended> ParseFloat(std::string_view text, char separator) {
     if (i != n)
         return std::nullopt;
 
+#if TALLYMERE_HARDWARE_EXTENDED
     char* end = nullptr;
     const Extended value = strtold_l(normal.c_str(), &end, CLocale());
     if (*end != '\0' || std::isinf(value))
         return std::nullopt;
     return value;
+#else
+    const std::optional<Extended> value = SoftFromDecimal(normal);
+    if (!value || IsInfinite(*value))
+        return std::nullopt;
+    return value;
+#endif
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view text, bool* beyondRange) {
@@ -261,7 +289,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text, bool* beyondRang
 std::string
 FormatFloat(Extended value, TNumericType type, int digits, int decimals, char separator) {
     const FloatingPointEnvironment environment;
-    if (!std::isfinite(value))
+    if (!IsFinite(value))
         return NonFinite(value);
     const int precision = std::clamp(digits, 2, kMaxDigits);
     const Decimal d = ToDecimal(value);
@@ -315,6 +343,30 @@ std::string FormatCeiling(double value) {
     return std::string(buf, res.ptr);
 }
 
+std::string FormatWholeSum(double a, double b) {
+    if (!std::isfinite(a) || !std::isfinite(b) || std::signbit(a) != std::signbit(b))
+        return FormatCeiling(a + b); // sizes are never negative; no digit borrowing needed
+    const std::string x = FormatCeiling(a);
+    const std::string y = FormatCeiling(b);
+    const bool negative = x[0] == '-';
+    const std::size_t skip = negative ? 1 : 0;
+    std::string sum;
+    int carry = 0;
+    for (std::size_t i = 0; i + skip < std::max(x.size(), y.size()) || carry; ++i) {
+        int digit = carry;
+        if (i + skip < x.size())
+            digit += x[x.size() - 1 - i] - '0';
+        if (i + skip < y.size())
+            digit += y[y.size() - 1 - i] - '0';
+        sum += static_cast<char>('0' + digit % 10);
+        carry = digit / 10;
+    }
+    if (negative)
+        sum += '-';
+    std::reverse(sum.begin(), sum.end());
+    return sum;
+}
+
 double RoundSignificant(double value, int digits) {
     // from_chars multiplies in double on its fast path.
     const FloatingPointEnvironment environment;
@@ -349,6 +401,16 @@ double RoundUpSignificant(double value, int digits) {
     std::from_chars(power, end, exponent);
     return RoundSignificant(rounded + std::pow(10.0, exponent - std::clamp(digits, 1, 17) + 1),
                             digits);
+}
+
+std::string FormatShortest(double value) {
+    // A finite double's whole digits number at most 309.
+    char text[320];
+    const bool whole = std::isfinite(value) && value == std::trunc(value);
+    const auto end = whole
+                         ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+                         : std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
 }
 
 } // namespace tallymere

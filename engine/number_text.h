@@ -56,6 +56,11 @@ std::string FormatInteger(std::int64_t value);
 // The ceiling of value as a whole decimal number of any magnitude.
 std::string FormatCeiling(double value);
 
+// The exact sum of two whole numbers (group sizes) in decimal, of any magnitude: the sum of
+// their decimal digits, not of the doubles, which above 2^53 would round. A value that is not
+// finite gives what FormatCeiling gives for the double sum.
+std::string FormatWholeSum(double a, double b);
+
 // value rounded to nearest at digits (1..17) significant decimal digits, as the double
 // nearest that shorter decimal. Zero, infinities and not-a-number are returned as they are.
 double RoundSignificant(double value, int digits);
@@ -64,5 +69,10 @@ double RoundSignificant(double value, int digits);
 // that shorter decimal, which is never below value: for a bound whose printed figure must
 // still hold when it is typed back. Zero, infinities and not-a-number are returned as they are.
 double RoundUpSignificant(double value, int digits);
+
+// The shortest decimal that reads back as value, "." as separator. A whole number is
+// written out in full ("100000", never "1e+05"), so that a field taking whole numbers
+// reads it back; others in the shorter of positional and scientific form.
+std::string FormatShortest(double value);
 
 } // namespace tallymere

@@ -45,6 +45,7 @@ class StandardChain {
     double Uncorrect(double m) const;
 
     double ZAlpha() const { return zA_; }
+    double ZBeta() const { return zB_; }
     double Ratio() const { return ratio_; }
     MeanTest Test() const { return test_; }
     // The tolerance as the formulas take it: a relative one times its proportion or mean.

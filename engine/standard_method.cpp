@@ -120,8 +120,14 @@ StandardChain::StandardChain(const SampleSizeInputs& in,
       relative_((type_ == atSingleMean || type_ == atSingleProportion) &&
                 options.RelativeTolerance),
       scale_(type_ == atSingleProportion ? in.Proportion : std::fabs(options.Mean)) {
-    zA_ = NormalUpperQuantile(in.OneTailed ? in.Alpha : in.Alpha / 2);
+    const double tail = in.OneTailed ? in.Alpha : in.Alpha / 2;
+    zA_ = NormalUpperQuantile(tail);
     zB_ = comparison_ ? NormalUpperQuantile(in.Beta) : 0.0;
+    // A power equal to the tail, as typed (0.055 and 0.945 sum to 1 once rounded), makes the
+    // two quantiles cancel; their separate roundings would leave a sum of about 1e-16 and
+    // one respondent per group where none is needed.
+    if (comparison_ && tail + in.Beta == 1)
+        zB_ = -zA_;
 }
 
 namespace {
@@ -146,6 +152,8 @@ double StandardChain::Group1Base(double d) const {
     }
     case atSingleProportion: {
         const double z = std::fmax(zA_, 0.0);
+        if (z == 0)
+            return 0.0; // at the tiniest tolerances d * d would vanish and leave 0 / 0
         return KeptPositive(z * z * (p1_ * (1 - p1_)) / (d * d), z > 0);
     }
     case atMeanDifference: {
@@ -162,8 +170,11 @@ double StandardChain::Group1Base(double d) const {
         const double n = KeptPositive(t * t, t > 0);
         if (!continuity_)
             return n;
-        // n/4 (1 + sqrt(1 + 2c/n))^2 written so that n = 0 gives its limit c/2.
+        // n/4 (1 + sqrt(1 + 2c/n))^2 written so that n = 0 gives its limit c/2, exactly: the
+        // square of a root would leave 10.000000000000002 for 10, one respondent too many.
         const double c = (1 + k) / (k * d);
+        if (n == 0)
+            return c / 2;
         const double s = std::sqrt(n) + std::sqrt(n + 2 * c);
         return s * s / 4;
     }

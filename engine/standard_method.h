@@ -54,6 +54,7 @@ struct GroupSizes {
     std::array<double, 2> Size{};      // whole numbers: Corrected rounded up, group by group
     std::array<double, 2> Clusters{};  // whole clusters of a clustered design, else 0
 
+    // Rounded above 2^53; FormatWholeSum writes the exact total.
     double Total() const { return Size[0] + Size[1]; }
     double Largest() const { return Size[0] > Size[1] ? Size[0] : Size[1]; }
 };
@@ -69,7 +70,10 @@ struct GroupSizes {
 //                                 + zB sqrt(p1 (1 - p1) + p2 (1 - p2) / k)]^2 / d^2,
 //                           with the continuity correction n1 = n1/4 (1 + sqrt(1 + 2 (1 + k) /
 //                           (k n1 d)))^2; n2 = k n1.
-// A z sum (or bracket) below 0 counts as 0: every size reaches so small a power.
+// A z sum (or bracket) below 0 counts as 0: every size reaches so small a power. A power equal
+// to the tail (tail + beta rounds to 1: power 0.055 with alpha 0.11 two-tailed) takes zB = -zA,
+// as the decimals typed mean; with the continuity correction a bracket of 0 gives exactly
+// (1 + k) / (2 k d).
 // With options.Test t the means take the exact t sizes of t_sizes.h instead: the single mean
 // TSingleMeanSize, the comparison n1 = TMeanDifferenceSize (n2 = k n1 as before). With
 // options.RelativeTolerance the single values read d as the fraction r of the proportion

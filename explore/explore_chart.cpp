@@ -30,6 +30,9 @@ QList<QPointF> Points(const std::vector<double>& x, const std::vector<double>& y
 }
 
 QString Number(double value) {
+    // A population of 1000000 in full, as the table writes it; others to 6 digits.
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::fromStdString(FormatShortest(value));
     return QString::fromStdString(FormatFloat(value, ntGeneral, 6, 0, '.'));
 }
 
@@ -67,6 +70,25 @@ double NiceTop(double largest) {
     return 10 * step;
 }
 
+// Qt Charts lays out one tick per interval across the range, at once, each time
+// either changes. Set one after the other, a wide new range met a narrow old
+// interval (or the other way round) and the chart made millions of ticks. The
+// ticks stay a fixed few while both change, and follow the interval only where
+// it is a fair part of the range and still moves a value at the range's ends.
+void SetRangeAndTicks(QValueAxis* axis, double lo, double hi, double step) {
+    if (!(std::isfinite(lo) && std::isfinite(hi) && lo < hi))
+        return;
+    axis->setTickType(QValueAxis::TicksFixed);
+    axis->setRange(lo, hi);
+    constexpr double kMostTicks = 100;
+    const double far = std::max(std::abs(lo), std::abs(hi));
+    if (!(step > 0 && (hi - lo) / step <= kMostTicks && far + step > far))
+        return;
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setTickType(QValueAxis::TicksDynamic);
+}
+
 void ShowPoint(QScatterSeries* series, double x, double y, const QString& label) {
     series->replace(QList<QPointF>{QPointF(x, y)});
     // Literal text: the label says what the point is, not just its numbers.
@@ -95,8 +117,11 @@ TExploreChart::TExploreChart(QChartView* view)
         now->setPointLabelsClipping(false);
     }
 
-    m_xLinear->setLabelFormat(QStringLiteral("%g"));
-    m_xLog->setLabelFormat(QStringLiteral("%g"));
+    // Qt writes the ticks from a printf pattern. With 15 significant digits
+    // whole values stay whole ("1000000", not "1e+06", which a whole-number
+    // field refuses) and the binary noise of stepped ticks stays hidden.
+    m_xLinear->setLabelFormat(QStringLiteral("%.15g"));
+    m_xLog->setLabelFormat(QStringLiteral("%.15g"));
     m_xLog->setBase(10);
     m_xLog->setMinorTickCount(8);
     m_y->setLabelFormat(QStringLiteral("%.0f"));
@@ -207,10 +232,7 @@ void TExploreChart::Show(const ExploreSeries& series) {
             if (!std::isnan(v))
                 largest = std::max(largest, v);
     const double top = NiceTop(largest);
-    m_y->setRange(0, top);
-    m_y->setTickType(QValueAxis::TicksDynamic);
-    m_y->setTickAnchor(0);
-    m_y->setTickInterval(NiceStep(top));
+    SetRangeAndTicks(m_y, 0, top, NiceStep(top));
     QAbstractAxis* x = m_logarithmic ? static_cast<QAbstractAxis*>(m_xLog) : m_xLinear;
     x->setTitleText(axisTitle);
     if (!series.X.empty()) {
@@ -220,13 +242,11 @@ void TExploreChart::Show(const ExploreSeries& series) {
             lo = m_logarithmic ? lo / 2 : lo - 1;
             hi = m_logarithmic ? hi * 2 : hi + 1;
         }
-        x->setRange(lo, hi);
-        if (!m_logarithmic) {
-            // Ticks at round values, whatever the ends of the range.
-            m_xLinear->setTickType(QValueAxis::TicksDynamic);
-            m_xLinear->setTickAnchor(0);
-            m_xLinear->setTickInterval(NiceStep(hi - lo));
-        }
+        // Ticks at round values, whatever the ends of the range.
+        if (m_logarithmic)
+            x->setRange(lo, hi);
+        else
+            SetRangeAndTicks(m_xLinear, lo, hi, NiceStep(hi - lo));
     }
 }
 

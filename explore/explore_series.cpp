@@ -62,6 +62,13 @@ Interval Around(double c, ExploreAxis axis) {
     return {0, 0};
 }
 
+// What the calculator holds when value's 15-digit decimal is typed into a float field: the
+// extended value read from the text, rounded to double.
+double AsTyped(double value) {
+    const std::optional<Extended> typed = ParseFloat(FormatFloat(value, ntGeneral, 15, 0, '.'), '.');
+    return typed ? static_cast<double>(*typed) : value;
+}
+
 bool IsWholeNumberAxis(ExploreAxis axis) {
     return axis == ExploreAxis::PopulationSize || axis == ExploreAxis::ResponseRate;
 }
@@ -144,7 +151,10 @@ SampleSizeInputs WithAxisValue(SampleSizeInputs in, ExploreAxis axis, double x) 
         in.Alpha = x;
         break;
     case ExploreAxis::Power:
-        in.Beta = 1 - x;
+        // Beta as a person types it for this power: the binary 1 - x lies a unit in the
+        // last place from that decimal, and at a jump of the critical value that is a
+        // respondent more or less.
+        in.Beta = AsTyped(1 - x);
         break;
     case ExploreAxis::PopulationSize:
         in.PopulationSize = static_cast<std::int32_t>(std::nearbyint(x));

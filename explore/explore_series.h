@@ -44,7 +44,8 @@ bool AxisApplies(ExploreAxis axis, TAnalysisType type);
 bool AxisIsLogarithmic(ExploreAxis axis);
 
 // The input's value in the axis's unit, and the inputs with it replaced
-// (held to the range the calculator keeps).
+// (held to the range the calculator keeps). A power x sets beta to what the
+// calculator holds when 1 - x is typed as a decimal of 15 digits.
 double AxisValue(const SampleSizeInputs& in, ExploreAxis axis);
 SampleSizeInputs WithAxisValue(SampleSizeInputs in, ExploreAxis axis, double x);
 

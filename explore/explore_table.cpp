@@ -3,7 +3,6 @@
 
 #include "engine/number_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
@@ -21,13 +20,6 @@ std::string Cell(std::string text, char separator) {
         quoted += c;
     }
     return quoted + '"';
-}
-
-// The shortest text that reads back as the same double.
-std::string Shortest(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 std::string Size(double value) {
@@ -59,12 +51,12 @@ std::string ExploreTable(const ExploreSeries& series, char separator, std::strin
         row({axis, program});
     for (std::size_t i = 0; i < series.X.size(); ++i) {
         if (series.Comparison)
-            row({Shortest(series.X[i]),
+            row({FormatShortest(series.X[i]),
                  Size(series.Program[i]),
                  Size(series.Group1[i]),
                  Size(series.Group2[i])});
         else
-            row({Shortest(series.X[i]), Size(series.Program[i])});
+            row({FormatShortest(series.X[i]), Size(series.Program[i])});
     }
     return text;
 }

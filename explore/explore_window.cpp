@@ -76,6 +76,9 @@ TExploreWindow::TExploreWindow(ExploreHandover handover, QWidget* parent)
     SetUpAccessibility();
     ConnectHandlers();
     FollowTheme();
+    // Columns of answers apart by two characters, whatever the font.
+    ui->layWithRespondents->setHorizontalSpacing(2 * fontMetrics().averageCharWidth());
+    resize(DefaultSize());
     m_handover.OnRecompute(this, [this] { CalculatorRecomputed(); });
 }
 
@@ -162,6 +165,11 @@ void TExploreWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && m_chart)
         FollowTheme();
+    // Another desktop font: the texts need other room.
+    if (event->type() == QEvent::FontChange && m_chart) {
+        m_resized = true;
+        HoldMinimumSize();
+    }
 }
 
 void TExploreWindow::keyPressEvent(QKeyEvent* event) {
@@ -260,7 +268,9 @@ void TExploreWindow::UpdateStandardSizes() {
     if (sizes.Groups == 2)
         ShowText(ui->lblGroupSizes,
                  Whole(sizes.Size[0]) + QStringLiteral(" + ") + Whole(sizes.Size[1]) +
-                     QStringLiteral(" = ") + Whole(sizes.Total()) + ClustersText(sizes));
+                     QStringLiteral(" = ") +
+                     QString::fromStdString(FormatWholeSum(sizes.Size[0], sizes.Size[1])) +
+                     ClustersText(sizes));
     else
         ShowText(ui->lblGroupSizes, Whole(sizes.Size[0]) + ClustersText(sizes));
 }
@@ -356,6 +366,7 @@ void TExploreWindow::UpdateNotes() {
 // smallest width the chart was squeezed below its minimum and cut its axis
 // titles; the window is kept as tall as the notes need at that width.
 void TExploreWindow::HoldMinimumSize() {
+    ui->chvSampleSize->setMinimumSize(ChartMinimumSize());
     QLayout* lay = layout();
     // The survey group's rows come and go with the analysis: every nested layout is
     // asked afresh, not only the window's own.

@@ -56,6 +56,8 @@ class TExploreWindow : public QWidget {
     QString EveryToleranceWhy(SizeMethod method) const;
     void UpdateNotes();
     void HoldMinimumSize();
+    QSize ChartMinimumSize() const;
+    QSize DefaultSize() const;
     void FollowTheme();
     ExploreAxis CurrentAxis() const;
     StandardOptions Options() const;

@@ -44,6 +44,18 @@ void RefuseFolder(const QString& path) {
         CannotWrite(path, QStringLiteral("The name is a folder, not a file."));
 }
 
+// An existing file is replaced only when the user says so, as in any desktop
+// program; a pipe or device is written into, not replaced, and asks nothing.
+bool MayReplace(TDialogs& dialogs, QWidget* owner, const QString& title, const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile())
+        return true;
+    return dialogs.Question(
+        owner,
+        title,
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(file.fileName()));
+}
+
 // The whole file at once: an earlier file stays as it was unless every byte
 // reached the disk, and a pipe or device is written into, never replaced.
 void WriteWhole(const QString& path, QByteArrayView bytes) {
@@ -60,6 +72,30 @@ QString Proposed(const ExploreSeries& series, const QString& suffix) {
     return QStringLiteral("sample-size-by-") + name + QLatin1Char('.') + suffix;
 }
 
+// Qt names the font as the desktop does ("Sans Serif", a fontconfig alias that
+// browsers do not know, and some then draw a serif face): each family list
+// ends in the generic family, which every SVG reader has.
+QByteArray WithGenericFamily(QByteArray svg) {
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QString text = QString::fromUtf8(svg);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = family.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1).trimmed();
+        const bool alias = name.compare(QStringLiteral("Sans Serif"), Qt::CaseInsensitive) == 0 ||
+                           name.compare(QStringLiteral("Sans"), Qt::CaseInsensitive) == 0;
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += QStringLiteral("font-family=\"") +
+               (alias || name.isEmpty() ? QString()
+                                        : QLatin1Char('\'') + name + QStringLiteral("', ")) +
+               QStringLiteral("sans-serif\"");
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out.toUtf8();
+}
+
 } // namespace
 
 void TExploreWindow::btnCopyClick() {
@@ -69,14 +105,17 @@ void TExploreWindow::btnCopyClick() {
 
 void TExploreWindow::btnSaveDataClick() {
     QString filter = m_dataFilter;
-    const QString start =
-        m_dataFile.isEmpty() ? Proposed(m_series, QStringLiteral("csv")) : m_dataFile;
-    const std::optional<QString> chosen =
-        m_handover.Dialogs->SaveFileName(this, start, kDataFilter, filter, QStringLiteral("csv"));
-    if (!chosen)
-        return;
-    RefuseFolder(*chosen);
-    const QString path = WithSuffix(*chosen, QStringLiteral("csv"));
+    QString start = m_dataFile.isEmpty() ? Proposed(m_series, QStringLiteral("csv")) : m_dataFile;
+    QString path;
+    // A "No" to replacing goes back to the dialog at the name chosen.
+    do {
+        const std::optional<QString> chosen = m_handover.Dialogs->SaveFileName(
+            this, start, kDataFilter, filter, QStringLiteral("csv"));
+        if (!chosen)
+            return;
+        RefuseFolder(*chosen);
+        start = path = WithSuffix(*chosen, QStringLiteral("csv"));
+    } while (!MayReplace(*m_handover.Dialogs, this, QStringLiteral("Save data as CSV"), path));
     WriteData(path);
     m_dataFile = path;
     m_dataFilter = filter;
@@ -84,18 +123,20 @@ void TExploreWindow::btnSaveDataClick() {
 
 void TExploreWindow::btnSaveChartClick() {
     QString filter = m_chartFilter;
-    const QString start =
-        m_chartFile.isEmpty() ? Proposed(m_series, QStringLiteral("png")) : m_chartFile;
-    const std::optional<QString> chosen =
-        m_handover.Dialogs->SaveFileName(this, start, kChartFilter, filter, QString());
-    if (!chosen)
-        return;
-    RefuseFolder(*chosen);
-    // The name's extension decides the format; without one, the chosen type (the
-    // dialog is given no default suffix, which would not follow the choice).
-    const bool svgFilter = filter.contains(QStringLiteral("*.svg"));
-    const QString path =
-        WithSuffix(*chosen, svgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
+    QString start = m_chartFile.isEmpty() ? Proposed(m_series, QStringLiteral("png")) : m_chartFile;
+    QString path;
+    do {
+        const std::optional<QString> chosen =
+            m_handover.Dialogs->SaveFileName(this, start, kChartFilter, filter, QString());
+        if (!chosen)
+            return;
+        RefuseFolder(*chosen);
+        // The name's extension decides the format; without one, the chosen type (the
+        // dialog is given no default suffix, which would not follow the choice).
+        const bool svgFilter = filter.contains(QStringLiteral("*.svg"));
+        start = path = WithSuffix(*chosen, svgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
+    } while (
+        !MayReplace(*m_handover.Dialogs, this, QStringLiteral("Save chart as picture"), path));
     const bool svg =
         QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
     WriteChart(path, svg);
@@ -124,16 +165,22 @@ void TExploreWindow::WriteChart(const QString& path, bool svg) {
         generator.setOutputDevice(&buffer);
         generator.setSize(view->size());
         generator.setViewBox(QRect(QPoint(0, 0), view->size()));
+        // SVG's pixel is 1/96 inch: the declared size in millimetres and the
+        // text sizes then match what the window shows.
+        generator.setResolution(96);
         generator.setTitle(m_chart->Chart()->title());
         generator.setDescription(ui->lblNote->text());
         QPainter painter(&generator);
         view->render(&painter);
+        painter.end(); // the drawing is written out here
+        buffer.close();
+        bytes = WithGenericFamily(bytes);
     } else {
         const QPixmap picture = view->grab();
         if (!picture.save(&buffer, "PNG"))
             CannotWrite(path, QStringLiteral("The picture could not be encoded."));
+        buffer.close();
     }
-    buffer.close();
     WriteWhole(path, bytes);
 }
 

@@ -17,6 +17,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -79,8 +80,11 @@ TfrmReport::TfrmReport(TDialogs& dialogs,
         label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     ui->chbOpenWebpage->setAccessibleName(ui->chbOpenWebpage->text());
     auto* oneLine = new TOneLineValidator(this);
-    for (QLineEdit* box : {ui->edtTitle, ui->edtCSSFile, ui->edtImage})
+    for (QLineEdit* box : {ui->edtTitle, ui->edtCSSFile, ui->edtImage}) {
         box->setValidator(oneLine);
+        // Qt cuts at 32,767 characters; the command line's --title takes any length.
+        box->setMaxLength(std::numeric_limits<int>::max());
+    }
     ui->edtCSSFile->setFocus();
 
     // The flat buttons take no focus, so their keys are the keyboard's way to

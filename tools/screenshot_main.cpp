@@ -6,12 +6,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -21,6 +23,13 @@ int main(int argc, char* argv[]) {
     // A dark desktop theme, given before the windows exist as a session gives it.
     if (args.removeAll(QStringLiteral("--dark")) > 0)
         QApplication::setPalette(DarkDesktopPalette());
+    // The desktop's font at another size, as a desktop setting gives it to Qt.
+    if (const qsizetype at = args.indexOf(QStringLiteral("--font-size")); at >= 0) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(args.value(at + 1).toDouble());
+        QApplication::setFont(font);
+        args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    }
     const QString outDir = args.isEmpty() ? QStringLiteral(".") : args.front();
     QDir().mkpath(outDir);
     FakeDialogs dialogs;
@@ -68,7 +77,6 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the Explore window was not shown\n");
         return 1;
     }
-    explore->resize(820, 640);
     auto click = [&form](const char* name) {
         form.findChild<QAbstractButton*>(QLatin1String(name))->click();
     };

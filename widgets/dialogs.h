@@ -20,6 +20,9 @@ class TDialogs {
     // A modal box with one OK button, owned by owner.
     virtual void Message(QWidget* owner, const QString& title, const QString& text, Icon icon) = 0;
 
+    // A modal question with Yes and No, No the default (Escape); true for Yes.
+    virtual bool Question(QWidget* owner, const QString& title, const QString& text) = 0;
+
     // A file dialog that starts at fileName with selectedFilter chosen among
     // filter's entries ("Web pages (*.html *.htm);;All Files (*)"). Returns the
     // accepted full path and updates selectedFilter, or nothing if cancelled.

@@ -1,6 +1,7 @@
 // The clock behind a held spin button's repetition, replaceable so tests need no real waiting.
 #include "widgets/repeat_timer.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -13,6 +14,7 @@ namespace {
 class TQtRepeatTimer : public TRepeatTimer {
   public:
     explicit TQtRepeatTimer(QObject* owner) : timer_(new QTimer(owner)) {
+        clock_.start();
         timer_->setSingleShot(true);
         timer_->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
@@ -26,6 +28,8 @@ class TQtRepeatTimer : public TRepeatTimer {
     ~TQtRepeatTimer() override { delete timer_; }
     TQtRepeatTimer(const TQtRepeatTimer&) = delete;
     TQtRepeatTimer& operator=(const TQtRepeatTimer&) = delete;
+
+    long long Now() const override { return clock_.nsecsElapsed(); }
 
     void Start(int milliseconds, std::function<void()> onTimeout) override {
         onTimeout_ = std::move(onTimeout);
@@ -43,6 +47,7 @@ class TQtRepeatTimer : public TRepeatTimer {
     // Deleted with this or with its owner, whichever goes first.
     QPointer<QTimer> timer_;
     std::function<void()> onTimeout_;
+    QElapsedTimer clock_;
 };
 
 } // namespace

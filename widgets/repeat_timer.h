@@ -9,10 +9,13 @@ class QObject;
 namespace tallymere {
 
 // A one-shot timer: Start calls onTimeout once after the given time, in the
-// GUI thread, unless Stop or a new Start comes first.
+// GUI thread, unless Stop or a new Start comes first. Now reads the same
+// clock, so repeats can be placed on a fixed grid whatever their handlers take.
 class TRepeatTimer {
   public:
     virtual ~TRepeatTimer() = default;
+    // Nanoseconds on a monotonic clock, from an arbitrary start.
+    virtual long long Now() const = 0;
     virtual void Start(int milliseconds, std::function<void()> onTimeout) = 0;
     virtual void Stop() = 0;
 };

@@ -7,6 +7,10 @@
 
 namespace tallymere {
 
+namespace {
+constexpr long long kNsPerMs = 1000000;
+} // namespace
+
 TSpinButton::TSpinButton(QWidget* parent)
     : QWidget(parent), up_(new TSpinHalf(TSpinHalf::Up, this)),
       down_(new TSpinHalf(TSpinHalf::Down, this)), timer_(MakeQtRepeatTimer(this)) {
@@ -65,6 +69,7 @@ void TSpinButton::mousePressEvent(QMouseEvent* event) {
     EndPress();
     pressed_ = half;
     SetPointerOnHalf(true);
+    nextDue_ = timer_->Now() + kFirstRepeatDelay * kNsPerMs;
     timer_->Start(kFirstRepeatDelay, [this] { Tick(); });
 }
 
@@ -100,7 +105,20 @@ void TSpinButton::Tick() {
         if (!alive || !pressed_)
             return; // the handler ended the press
     }
-    timer_->Start(kRepeatInterval, [this] { Tick(); });
+    ScheduleNextRepeat();
+}
+
+// Repeats keep the rhythm of the first one: the time a handler takes is not
+// added to every interval. After a handler that outlasted intervals (a message
+// box), the missed repeats are skipped rather than fired in a burst.
+void TSpinButton::ScheduleNextRepeat() {
+    constexpr long long interval = kRepeatInterval * kNsPerMs;
+    const long long now = timer_->Now();
+    nextDue_ += interval;
+    if (nextDue_ < now)
+        nextDue_ += (now - nextDue_ + interval - 1) / interval * interval;
+    // Whole milliseconds, rounded up: a repeat may come late, never early.
+    timer_->Start(static_cast<int>((nextDue_ - now + kNsPerMs - 1) / kNsPerMs), [this] { Tick(); });
 }
 
 void TSpinButton::EndPress() {

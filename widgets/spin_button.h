@@ -62,6 +62,7 @@ class TSpinButton : public QWidget {
     bool IsShownDown(const TSpinHalf* half) const;
     void Raise(const TSpinHalf* half);
     void Tick();
+    void ScheduleNextRepeat();
     void EndPress();
     void SetPointerOnHalf(bool on);
 
@@ -71,6 +72,7 @@ class TSpinButton : public QWidget {
     std::unique_ptr<TRepeatTimer> timer_;
     TSpinHalf* pressed_ = nullptr; // the half held down, if any
     bool pointerOnPressed_ = false;
+    long long nextDue_ = 0; // when the coming repeat is due, in ns on timer_'s clock
 };
 
 } // namespace tallymere

@@ -1,5 +1,5 @@
-// Qt's file dialogs behind the seam: any name is taken, and the save dialog adds the default
-// suffix.
+// Qt's dialogs behind the seam: any name is taken, the save dialog adds the default suffix, and a
+// question is answered No unless Yes is chosen.
 #include "app/qt_dialogs.h"
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +20,44 @@ class QtDialogsTest : public QObject {
   private slots:
     void typedName_data();
     void typedName();
+    void question_data();
+    void question();
 };
+
+void QtDialogsTest::question_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("enter_is_no") << int(Qt::Key_Return) << false;
+    QTest::newRow("escape_is_no") << int(Qt::Key_Escape) << false;
+    QTest::newRow("y_is_yes") << int(Qt::Key_Y) << true;
+}
+
+// The real box with its text and title; only a deliberate Yes replaces anything.
+void QtDialogsTest::question() {
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    QString shownText;
+    QString shownTitle;
+    QTimer driver;
+    driver.setInterval(10);
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !shownText.isEmpty())
+            return;
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        QTest::keyClick(box, Qt::Key(key));
+        QTimer::singleShot(200, box, [box] { box->done(QMessageBox::Cancel); });
+    });
+    driver.start();
+    TQtDialogs dialogs;
+    const bool answer =
+        dialogs.Question(nullptr, QStringLiteral("Save data"), QStringLiteral("Replace it?"));
+    driver.stop();
+    QCOMPARE(shownText, QStringLiteral("Replace it?"));
+    QCOMPARE(shownTitle, QStringLiteral("Save data"));
+    QCOMPARE(answer, yes);
+}
 
 void QtDialogsTest::typedName_data() {
     QTest::addColumn<bool>("save");

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -174,6 +175,37 @@ QString Text(QAccessibleInterface* iface, QAccessible::Text kind) {
     return iface ? iface->text(kind) : QString();
 }
 
+// What a screen reader is told, while a recorder is installed.
+QList<std::pair<QObject*, QAccessible::Event>> announced;
+
+void RecordAnnouncement(QAccessibleEvent* event) {
+    announced.append({event->object(), event->type()});
+}
+
+class AnnouncementRecorder {
+  public:
+    AnnouncementRecorder()
+        : wasActive_(QAccessible::isActive()),
+          previous_(QAccessible::installUpdateHandler(RecordAnnouncement)) {
+        QAccessible::setActive(true);
+        announced.clear();
+    }
+    ~AnnouncementRecorder() {
+        QAccessible::installUpdateHandler(previous_);
+        QAccessible::setActive(wasActive_);
+    }
+    AnnouncementRecorder(const AnnouncementRecorder&) = delete;
+    AnnouncementRecorder& operator=(const AnnouncementRecorder&) = delete;
+
+    int Count(QObject* object, QAccessible::Event type) const {
+        return int(std::count(announced.begin(), announced.end(), std::pair{object, type}));
+    }
+
+  private:
+    bool wasActive_;
+    QAccessible::UpdateHandler previous_;
+};
+
 } // namespace
 
 class DesktopTest : public QObject {
@@ -238,6 +270,10 @@ class DesktopTest : public QObject {
     void correctionsDescribed_data();
     void correctionsDescribed();
     void picturesAtDesignedScale();
+    void programIconOnWindows();
+    void exampleShowsFocus();
+    void resultNamedAndAnnounced_data();
+    void resultNamedAndAnnounced();
 };
 
 void DesktopTest::readableOnDarkTheme_data() {
@@ -519,6 +555,81 @@ void DesktopTest::picturesAtDesignedScale() {
         QCOMPARE(picture.devicePixelRatio(), 1.0);
         QCOMPARE(picture.size(), size);
     }
+}
+
+// The read-only example text marks that it holds the focus, by key and by mouse.
+void DesktopTest::exampleShowsFocus() {
+    Start();
+    auto* memo = Get<QPlainTextEdit>("mmoExample");
+    auto* tabs = Get<QTabWidget>("pgcSettings");
+    int page = 0;
+    while (page < tabs->count() && !tabs->widget(page)->isAncestorOf(memo))
+        ++page;
+    FocusOn(page, Get<QWidget>("rgrMeansOrProportionsItem0"));
+    const QImage unfocused = memo->grab().toImage();
+    memo->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    const QImage focused = memo->grab().toImage();
+    QCOMPARE(focused.size(), unfocused.size());
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            changed += focused.pixel(x, y) != unfocused.pixel(x, y);
+    // A frame along the edges, not a pixel or two.
+    QVERIFY2(changed >= memo->viewport()->width(), qPrintable(QString::number(changed)));
+    Get<QWidget>("rgrMeansOrProportionsItem0")->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!memo->hasFocus());
+    QCOMPARE(memo->grab().toImage(), unfocused);
+}
+
+// The title bar and the task bar show the menu entry's icon, not Qt's generic one.
+void DesktopTest::programIconOnWindows() {
+    Start();
+    const QImage expected = QImage(QStringLiteral(TALLYMERE_DIST_DIR "/org.example.Tallymere.png"))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!expected.isNull());
+    for (QWidget* window :
+         {static_cast<QWidget*>(&Form()), static_cast<QWidget*>(&windows->Report())}) {
+        const QIcon icon = window->windowIcon();
+        QVERIFY2(!icon.isNull(), qPrintable(window->objectName()));
+        QCOMPARE(icon.pixmap(expected.size())
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 expected);
+    }
+}
+
+void DesktopTest::resultNamedAndAnnounced_data() {
+    QTest::addColumn<QString>("clicked"); // a check box, else
+    QTest::addColumn<QString>("typed");   // "field=text" typed over the field's text
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("announcements");
+    QTest::newRow("new_size") << "chbCorrNonResponse" << "" << "Sample size 166" << 1;
+    // The mean does not enter a single mean's size: no news.
+    QTest::newRow("same_size") << "" << "fleMean=5" << "Sample size 116" << 0;
+}
+
+// A screen reader hears what the number is, and hears each new one.
+void DesktopTest::resultNamedAndAnnounced() {
+    QFETCH(QString, clicked);
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QFETCH(int, announcements);
+    Start();
+    auto* label = Get<QLabel>("lblSampleSize");
+    AnnouncementRecorder recorder;
+    if (!clicked.isEmpty()) {
+        Get<QCheckBox>(qPrintable(clicked))->click();
+    } else {
+        auto* edit = Get<QLineEdit>(qPrintable(typed.section(u'=', 0, 0)));
+        edit->selectAll();
+        QTest::keyClicks(edit, typed.section(u'=', 1));
+    }
+    QCOMPARE(label->text(), name.section(u' ', 2));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(iface);
+    QCOMPARE(Text(iface, QAccessible::Name), name);
+    QCOMPARE(recorder.Count(label, QAccessible::NameChanged), announcements);
 }
 
 QTEST_MAIN(DesktopTest)

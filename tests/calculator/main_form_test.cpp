@@ -4,6 +4,7 @@
 #include "engine/precision.h"
 
 #include <fpu_control.h>
+#include <xmmintrin.h>
 
 #include "fake_dialogs.h"
 #include "report/report_dialog.h"
@@ -203,6 +204,8 @@ class MainFormTest : public QObject {
     void nulInMessage_data();
     void nulInMessage();
     void noExtendedPrecisionAtStartUp();
+    void changedSettingKeepsFigures_data();
+    void changedSettingKeepsFigures();
     void openWebPageFailures_data();
     void openWebPageFailures();
     void spinButtonsStepInPlace();
@@ -688,6 +691,39 @@ void MainFormTest::noExtendedPrecisionAtStartUp() {
     QCOMPARE(recovered, Shown());
 }
 
+void MainFormTest::changedSettingKeepsFigures_data() {
+    QTest::addColumn<int>("x87Clear");
+    QTest::addColumn<int>("x87Set");
+    QTest::addColumn<int>("sseSet"); // the SSE rounding bits
+    QTest::newRow("x87_24_bits") << int(_FPU_EXTENDED) << int(_FPU_SINGLE) << 0;
+    QTest::newRow("x87_down") << int(_FPU_RC_ZERO) << int(_FPU_RC_DOWN) << 0;
+    QTest::newRow("sse_down") << 0 << 0 << 0x2000;
+    QTest::newRow("sse_toward_zero") << 0 << 0 << 0x6000;
+    QTest::newRow("both_up") << int(_FPU_RC_ZERO) << int(_FPU_RC_UP) << 0x4000;
+}
+
+// A library that changes the rounding or precision after start-up: the percentage typed still
+// becomes the fraction it stands for, and the window shows the usual 580.
+void MainFormTest::changedSettingKeepsFigures() {
+    QFETCH(int, x87Clear);
+    QFETCH(int, x87Set);
+    QFETCH(int, sseSet);
+    Start();
+    fpu_control_t original;
+    _FPU_GETCW(original);
+    const unsigned originalSse = _mm_getcsr();
+    fpu_control_t changed = (original & ~fpu_control_t(x87Clear)) | fpu_control_t(x87Set);
+    _FPU_SETCW(changed);
+    _mm_setcsr((originalSse & ~0x6000u) | unsigned(sseSet));
+    Get<QCheckBox>("chbCorrNonResponse")->click();
+    Type("speResponse", QStringLiteral("20"));
+    const QString shown = Shown();
+    _FPU_SETCW(original);
+    _mm_setcsr(originalSse);
+    QCOMPARE(shown, QStringLiteral("580"));
+    QVERIFY(dialogs->boxes.isEmpty());
+}
+
 void MainFormTest::openWebPageFailures_data() {
     QTest::addColumn<QString>("target"); // relative to the program folder
     QTest::addColumn<bool>("opens");
@@ -768,9 +804,9 @@ void MainFormTest::accessibleNames() {
     QCOMPARE(Get<QWidget>("fleAlpha")->accessibleName(), QStringLiteral("Alpha (0<alpha<=1)"));
     QCOMPARE(Get<QWidget>("speResponse")->accessibleName(),
              QStringLiteral("Response % (0<Response %<=100)"));
-    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("116"));
+    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("Sample size 116"));
     Get<QCheckBox>("chbCorrNonResponse")->click();
-    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("166"));
+    QCOMPARE(Get<QWidget>("lblSampleSize")->accessibleName(), QStringLiteral("Sample size 166"));
     for (auto* edit : form->findChildren<QLineEdit*>())
         QVERIFY2(!edit->accessibleName().isEmpty(), qPrintable(edit->objectName()));
     for (auto* button : form->findChildren<QAbstractButton*>())

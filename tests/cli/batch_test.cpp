@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <string>
@@ -185,5 +186,64 @@ TEST(Batch, ManyRecordsInOrder) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, expected);
 }
+
+// A batch with many warnings tells the first few and how many more there are; every row
+// keeps its own warning.
+struct WarningsCase {
+    const char* name;
+    int warned;          // rows with a warning
+    bool failedRow;      // and one row that fails after them
+    std::string summary; // the lines after the shown warnings
+};
+
+void PrintTo(const WarningsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BatchWarningsTest : public ::testing::TestWithParam<WarningsCase> {};
+
+TEST_P(BatchWarningsTest, FirstFewAndACount) {
+    const WarningsCase& c = GetParam();
+    std::string input = "analysis,tolerance,population\n";
+    for (int i = 0; i < c.warned; ++i)
+        input += "proportion-difference,0.5,10000\nsingle-mean,0.3,10000\n";
+    if (c.failedRow)
+        input += "single-mean,0.3,0\n";
+    const BatchRun r = RunInput(input);
+    std::string err;
+    for (int i = 0; i < std::min(c.warned, 5); ++i)
+        err += "tallymere-cli: line " + std::to_string(2 + 2 * i) +
+               ": Tolerance value exceeds proportion value.\n";
+    EXPECT_EQ(r.err, err + c.summary);
+    EXPECT_EQ(r.status, c.failedRow ? 2 : 0);
+    std::size_t rowsWarned = 0;
+    for (std::size_t at = 0;
+         (at = r.out.find(",Tolerance value exceeds proportion value.\n", at)) != std::string::npos;
+         ++at)
+        ++rowsWarned;
+    EXPECT_EQ(rowsWarned, std::size_t(c.warned));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    BatchWarningsTest,
+    ::testing::Values(
+        WarningsCase{"none", 0, false, ""},
+        WarningsCase{"five_all_told", 5, false, ""},
+        WarningsCase{"six_one_more",
+                     6,
+                     false,
+                     "tallymere-cli: 1 more warning not shown; the warning column has them all\n"},
+        WarningsCase{"thousand",
+                     1000,
+                     false,
+                     "tallymere-cli: 995 more warnings not shown; the warning column has them "
+                     "all\n"},
+        WarningsCase{"count_before_failures",
+                     7,
+                     true,
+                     "tallymere-cli: 2 more warnings not shown; the warning column has them all\n"
+                     "tallymere-cli: 1 of 15 records failed; the error column says why\n"}),
+    [](const ::testing::TestParamInfo<WarningsCase>& info) { return info.param.name; });
 
 } // namespace

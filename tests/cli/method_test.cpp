@@ -174,6 +174,62 @@ INSTANTIATE_TEST_SUITE_P(
                    "tallymere-cli: no tolerance gives 5 or fewer per group\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Inputs at the edges of the standard method, where rounding once gave plainly wrong figures.
+INSTANTIATE_TEST_SUITE_P(
+    Degenerate,
+    RunTest,
+    ::testing::Values(
+        MethodCase{"alpha1_any_tolerance",
+                   {"--analysis", "single-proportion", "--method", "standard", "--alpha", "1",
+                    "--solve", "tolerance", "--sample-size", "10"},
+                   0,
+                   "0\n",
+                   ""},
+        MethodCase{"one_tailed_alpha_above_half",
+                   {"--analysis", "single-proportion", "--method", "standard", "--alpha", "0.6",
+                    "--one-tailed", "on", "--solve", "tolerance", "--sample-size", "10"},
+                   0,
+                   "0\n",
+                   ""},
+        MethodCase{"power_equal_to_tail",
+                   Standard({"--analysis", "mean-difference", "--alpha", "0.11", "--beta",
+                             "0.945", "--tolerance", "1830", "--sd", "1760", "--ratio", "3.4"}),
+                   0,
+                   "0 + 0 = 0\n",
+                   ""},
+        MethodCase{"continuity_power_at_alpha",
+                   Standard({"--analysis", "proportion-difference", "--alpha", "1", "--beta",
+                             "0.5", "--tolerance", "0.1", "--continuity-correction", "on"}),
+                   0,
+                   "10 + 10 = 20\n",
+                   ""},
+        MethodCase{"total_above_2_53",
+                   Standard({"--analysis", "mean-difference", "--sd", "2147483647",
+                             "--tolerance", "0.01", "--ratio", "20"}),
+                   0,
+                   "380063973423803522875392 + 7601279468476070457507840 = "
+                   "7981343441899873980383232\n",
+                   ""},
+        // Sizes fall, rise and fall again with the tolerance: 0.27 gives 6 + 1, 0.8 gives 12 + 1.
+        MethodCase{"tolerance_power_below_half",
+                   Standard({"--analysis", "proportion-difference", "--alpha", "0.1623",
+                             "--beta", "0.8", "--proportion", "0.13", "--ratio", "0.01",
+                             "--solve", "tolerance", "--sample-size", "6"}),
+                   0,
+                   "0.262570762\n",
+                   ""},
+        MethodCase{"sweep_to_short_of_step",
+                   {"--sweep", "tolerance=0.1:0.3999999999999:0.1"},
+                   0,
+                   "tolerance,sample_size,note\n0.1,800,\n0.2,236,\n0.3,116,\n",
+                   ""},
+        MethodCase{"sweep_to_on_a_step",
+                   {"--sweep", "tolerance=0.1:0.4000000000000001:0.1"},
+                   0,
+                   "tolerance,sample_size,note\n0.1,800,\n0.2,236,\n0.3,116,\n0.4,69,\n",
+                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 MethodCase Refused(const char* name, std::vector<const char*> args, const std::string& message) {
     return {name, std::move(args), 2, "", "tallymere-cli: " + message + "\n"};
 }

@@ -93,6 +93,8 @@ TEST(Program, VersionAndHelp) {
     EXPECT_EQ(RunProgram({"--version"}).out, "tallymere-cli " TALLYMERE_TEST_VERSION "\n");
     const Invocation help = RunProgram({"--help"});
     EXPECT_EQ(help.status, 0);
+    // The command's name, not the path it was started from.
+    EXPECT_TRUE(help.out.starts_with("Usage: tallymere-cli [options]\n")) << help.out;
     EXPECT_NE(help.out.find("--batch <file>"), std::string::npos);
     EXPECT_NE(help.out.find("--output <file>"), std::string::npos);
 }

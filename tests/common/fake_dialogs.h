@@ -1,4 +1,5 @@
-// A dialog seam for tests: records every box and opened target, answers file dialogs from a script.
+// A dialog seam for tests: records every box, question and opened target, answers file dialogs and
+// questions from a script.
 #pragma once
 
 #include "widgets/dialogs.h"
@@ -30,6 +31,9 @@ class FakeDialogs : public TDialogs {
     };
 
     QList<Box> boxes;
+    QList<Box> questions;
+    // Answers for the next questions, in order; nothing scripted answers Yes.
+    std::deque<bool> questionAnswers;
     QList<FileDialog> fileDialogs;
     QList<QUrl> opened;
     bool openSucceeds = true;
@@ -42,6 +46,14 @@ class FakeDialogs : public TDialogs {
         boxes.append({owner, title, text, icon});
         if (onMessage)
             onMessage(boxes.back());
+    }
+    bool Question(QWidget* owner, const QString& title, const QString& text) override {
+        questions.append({owner, title, text, Icon::None});
+        if (questionAnswers.empty())
+            return true;
+        const bool yes = questionAnswers.front();
+        questionAnswers.pop_front();
+        return yes;
     }
     std::optional<QString> SaveFileName(QWidget* owner,
                                         const QString& fileName,

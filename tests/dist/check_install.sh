@@ -20,6 +20,8 @@ rm -rf "$stage"
 cd /
 out=$("$stage/bin/tallymere-cli" --version) || fail "the tallymere-cli launcher fails"
 [ "$out" = "tallymere-cli $version" ] || fail "tallymere-cli --version printed '$out'"
+usage=$("$stage/bin/tallymere-cli" --help | head -n 1)
+[ "$usage" = "Usage: tallymere-cli [options]" ] || fail "tallymere-cli --help begins '$usage'"
 ln -s "$stage/bin/tallymere-cli" "$stage/linked-cli"
 out=$("$stage/linked-cli" --analysis single-proportion) || fail "a link to the launcher fails"
 case $out in

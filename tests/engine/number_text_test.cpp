@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -137,7 +138,7 @@ TEST_P(FormatFloatTest, Text) {
     EXPECT_EQ(FormatFloat(c.value, c.type, c.digits, c.decimals, '.'), c.text);
 }
 
-constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+const Extended kInf = std::numeric_limits<Extended>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Formats,
@@ -259,6 +260,30 @@ INSTANTIATE_TEST_SUITE_P(Ceiling,
                                            CeilingCase{
                                                "beyond_int64", 1e20, "100000000000000000000"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class ShortestTest : public ::testing::TestWithParam<CeilingCase> {};
+
+// Reads back as the same double; whole numbers never in scientific form.
+TEST_P(ShortestTest, Text) {
+    const std::string text = FormatShortest(GetParam().value);
+    EXPECT_EQ(text, GetParam().text);
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shortest,
+    ShortestTest,
+    ::testing::Values(CeilingCase{"hundred_thousand", 1e5, "100000"},
+                      CeilingCase{"million", 1e6, "1000000"},
+                      CeilingCase{"int32_max", 2147483647, "2147483647"},
+                      CeilingCase{"beyond_int64", 1e20, "100000000000000000000"},
+                      CeilingCase{"negative_whole", -3e6, "-3000000"},
+                      CeilingCase{"zero", 0, "0"},
+                      CeilingCase{"short_decimal", 0.164, "0.164"},
+                      CeilingCase{"binary_sum", 0.1 + 0.2, "0.30000000000000004"},
+                      CeilingCase{"small_fraction", 1e-7, "1e-07"},
+                      CeilingCase{"large_fraction", 123456.5, "123456.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RoundUpCase {
     const char* name;

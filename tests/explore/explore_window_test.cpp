@@ -3,6 +3,7 @@
 
 #include "dark_palette.h"
 #include "engine/inverse.h"
+#include "engine/number_text.h"
 #include "engine/standard_method.h"
 #include "failing_targets.h"
 #include "fake_dialogs.h"
@@ -19,6 +20,8 @@
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +31,15 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScatterSeries>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -166,7 +172,8 @@ class ExploreWindowTest : public QObject {
             in.Alpha = x;
         else if (axis == QStringLiteral("Power (1 - beta)")) {
             if (x != 1 - in.Beta) // the calculator's own beta stays as typed
-                in.Beta = 1 - x;
+                in.Beta = double(*tallymere::ParseFloat(
+                    tallymere::FormatFloat(1 - x, tallymere::ntGeneral, 15, 0, '.'), '.'));
         } else if (axis == QStringLiteral("Population size"))
             in.PopulationSize = int(x);
         else if (axis == QStringLiteral("Response %"))
@@ -274,15 +281,24 @@ class ExploreWindowTest : public QObject {
     void pipeIsWrittenInPlace();
     void folderNameIsRefused_data();
     void folderNameIsRefused();
+    void replacingAsks_data();
+    void replacingAsks();
+    void redrawStaysBounded_data();
+    void redrawStaysBounded();
     void answersReachScreenReaders();
     void numberBoxesReadPointOnly_data();
     void numberBoxesReadPointOnly();
     void everyToleranceSaysWhy_data();
     void everyToleranceSaysWhy();
     void axisValuesAreShortDecimals_data();
+    void powerRowsAreTypedBetas();
     void axisValuesAreShortDecimals();
+    void ticksWriteWholeNumbers_data();
+    void ticksWriteWholeNumbers();
     void smallestSizeFitsTitles_data();
     void smallestSizeFitsTitles();
+    void textsWholeAtEverySize_data();
+    void textsWholeAtEverySize();
     void helpPage();
     void followsDarkPalette();
     void designColoursUnderDarkDesktop();
@@ -806,6 +822,127 @@ void ExploreWindowTest::pipeIsWrittenInPlace() {
     QVERIFY(S_ISFIFO(st.st_mode));
 }
 
+void ExploreWindowTest::replacingAsks_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("replace");
+    const QString data = QStringLiteral("Save data as CSV");
+    const QString chart = QStringLiteral("Save chart as picture");
+    QTest::newRow("csv/yes") << "btnSaveData"
+                             << "keep.csv" << data << true << true;
+    QTest::newRow("csv/no") << "btnSaveData"
+                            << "keep.csv" << data << true << false;
+    QTest::newRow("csv/new") << "btnSaveData"
+                             << "new.csv" << data << false << true;
+    QTest::newRow("png/yes") << "btnSaveChart"
+                             << "keep.png" << chart << true << true;
+    QTest::newRow("png/no") << "btnSaveChart"
+                            << "keep.png" << chart << true << false;
+    QTest::newRow("svg/no") << "btnSaveChart"
+                            << "keep.svg" << chart << true << false;
+}
+
+// An existing file is replaced only after the user says yes; "No" goes back to the file
+// dialog at the same name (cancelled here), and a new file asks nothing.
+void ExploreWindowTest::replacingAsks() {
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(bool, exists);
+    QFETCH(bool, replace);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QByteArray earlier("keep these rows\n");
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    Open();
+    dialogs->questionAnswers.push_back(replace);
+    SaveTo(button, path);
+
+    QVERIFY2(dialogs->boxes.isEmpty(), qPrintable(dialogs->BoxTexts().join(QLatin1Char('\n'))));
+    if (!exists) {
+        QVERIFY(dialogs->questions.isEmpty());
+        QVERIFY(QFile::exists(path));
+        return;
+    }
+    QCOMPARE(dialogs->questions.size(), 1);
+    QCOMPARE(dialogs->questions[0].owner, explore);
+    QCOMPARE(dialogs->questions[0].title, title);
+    QCOMPARE(dialogs->questions[0].text,
+             name + QStringLiteral(" already exists.\nDo you want to replace it?"));
+    if (replace) {
+        QVERIFY(ReadBytes(path) != earlier);
+        QCOMPARE(dialogs->fileDialogs.size(), 1);
+    } else {
+        QCOMPARE(ReadBytes(path), earlier);
+        QCOMPARE(dialogs->fileDialogs.size(), 2);
+        QCOMPARE(dialogs->fileDialogs[1].fileName, path);
+    }
+}
+
+void ExploreWindowTest::redrawStaysBounded_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("then");
+    const QStringList smallPopulation{QStringLiteral("fleTolerance=0.3"),
+                                      QStringLiteral("chbCorrSmallPopulations=on")};
+    const QStringList untick{QStringLiteral("chbCorrSmallPopulations=off")};
+    QTest::newRow("meandiff/sd-1000")
+        << "meandiff" << (QStringList{"fleStdDev=1000"} + smallPopulation) << untick;
+    QTest::newRow("meandiff/sd-max")
+        << "meandiff" << (QStringList{"fleStdDev=2147483647"} + smallPopulation) << untick;
+    QTest::newRow("mean/sd-max-back")
+        << "mean" << QStringList{"fleStdDev=2147483647", "fleTolerance=0.01"}
+        << QStringList{"fleStdDev=1", "fleTolerance=10000"};
+    QTest::newRow("meandiff/sd-min")
+        << "meandiff" << QStringList{"fleStdDev=0.001", "fleTolerance=10000"}
+        << QStringList{"fleStdDev=2147483647", "fleTolerance=0.01"};
+}
+
+// Whatever the fields hold, and however far a redraw moves the axes from the last one, the
+// chart lays out a bounded number of ticks (Qt makes one item per tick at once) and still
+// shows its curve.
+void ExploreWindowTest::redrawStaysBounded() {
+    QFETCH(QString, analysis);
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, then);
+    Open();
+    Choose(analysis);
+    Apply(edits);
+    auto bounded = [this] {
+        QChart* chart = Win<QChartView>("chvSampleSize")->chart();
+        for (QAbstractAxis* axis : chart->axes()) {
+            auto* values = qobject_cast<QValueAxis*>(axis);
+            if (!values)
+                continue;
+            const double ticks = values->tickType() == QValueAxis::TicksDynamic
+                                     ? (values->max() - values->min()) / values->tickInterval()
+                                     : values->tickCount();
+            if (!(ticks <= 100))
+                return false;
+        }
+        double largest = 0;
+        for (const QPointF& p : Series("program")->points())
+            largest = std::max(largest, p.y());
+        return chart->axes(Qt::Vertical).size() == 1 &&
+               qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical)[0])->max() >= largest;
+    };
+    QVERIFY(bounded());
+    Apply(then);
+    QVERIFY(bounded());
+    auto* axes = Win<QComboBox>("cbxAxis");
+    for (int i = 0; i < axes->count(); ++i) {
+        if (!(axes->model()->flags(axes->model()->index(i, 0)) & Qt::ItemIsEnabled))
+            continue;
+        axes->setCurrentIndex(i);
+        QVERIFY2(bounded(), qPrintable(axes->itemText(i)));
+    }
+}
+
 void ExploreWindowTest::folderNameIsRefused_data() {
     QTest::addColumn<QString>("button");
     QTest::newRow("data") << "btnSaveData";
@@ -946,6 +1083,12 @@ void ExploreWindowTest::axisValuesAreShortDecimals_data() {
                                      << "0.1276,";
     QTest::newRow("mean/alpha") << "mean" << QStringList{} << "Alpha"
                                 << "0.1005,";
+    // Whole numbers in full, as the command line's batch reads a population.
+    QTest::newRow("mean/population") << "mean" << QStringList{} << "Population size"
+                                     << "1000000,";
+    QTest::newRow("mean/sd_large")
+        << "mean" << QStringList{"fleStdDev=1000000"} << "Standard deviation"
+        << "2000000,";
 }
 
 // The swept values are written as the short decimals they stand for, and the
@@ -982,6 +1125,55 @@ void ExploreWindowTest::axisValuesAreShortDecimals() {
     QVERIFY2(found, qPrintable(row));
 }
 
+// Each power row gives what the calculator shows with beta = 1 - power typed: at 0.63475 and
+// 0.92875 the binary 1 - power crossed a jump of the critical value.
+void ExploreWindowTest::powerRowsAreTypedBetas() {
+    Open();
+    Choose(QStringLiteral("meandiff"));
+    SetAxis(QStringLiteral("Power (1 - beta)"));
+    const QList<QPointF> program = Series("program")->points();
+    const std::pair<double, QString> rows[] = {{0.63475, QStringLiteral("0.36525")},
+                                               {0.92875, QStringLiteral("0.07125")}};
+    for (const auto& [power, beta] : rows) {
+        const auto at = std::find_if(
+            program.begin(), program.end(), [&](const QPointF& p) { return p.x() == power; });
+        QVERIFY2(at != program.end(), qPrintable(beta));
+        Apply({QStringLiteral("fleBeta=") + beta});
+        QCOMPARE(at->y(), Label());
+    }
+}
+
+void ExploreWindowTest::ticksWriteWholeNumbers_data() {
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("axis");
+    QTest::addColumn<QStringList>("ticks"); // labels the axis must show
+    QTest::newRow("population_log")
+        << QStringList{} << "Population size" << QStringList{"100000", "1000000"};
+    QTest::newRow("sd_linear") << QStringList{"fleStdDev=1000000"} << "Standard deviation"
+                               << QStringList{"1000000", "2000000"};
+}
+
+// The axis ticks write whole numbers in full, never "1e+06".
+void ExploreWindowTest::ticksWriteWholeNumbers() {
+    QFETCH(QStringList, edits);
+    QFETCH(QString, axis);
+    QFETCH(QStringList, ticks);
+    Open();
+    Apply(edits);
+    SetAxis(axis);
+    auto* view = Win<QChartView>("chvSampleSize");
+    QTest::qWait(50); // the chart lays its axes out on its own turn
+    view->grab();
+    QStringList shown;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            shown << text->toPlainText();
+    for (const QString& tick : ticks)
+        QVERIFY2(shown.contains(tick), qPrintable(shown.join(QLatin1Char('|'))));
+    for (const QString& label : shown)
+        QVERIFY2(!label.contains(QLatin1String("e+")), qPrintable(label));
+}
+
 void ExploreWindowTest::smallestSizeFitsTitles_data() {
     QTest::addColumn<QString>("analysis");
     QTest::newRow("mean") << "mean";
@@ -1007,6 +1199,83 @@ void ExploreWindowTest::smallestSizeFitsTitles() {
              qPrintable(QStringLiteral("%1 px of title, %2 px of height")
                             .arg(title)
                             .arg(chart->plotArea().height())));
+}
+
+void ExploreWindowTest::textsWholeAtEverySize_data() {
+    QTest::addColumn<QString>("analysis");
+    QTest::addColumn<double>("points"); // the desktop font's size; 0: as it is
+    QTest::addColumn<bool>("smallest"); // else as the window opens
+    for (const char* analysis : {"mean", "propdiff"})
+        for (const double points : {0.0, 12.0})
+            for (const bool smallest : {true, false})
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1/%2/%3")
+                        .arg(QLatin1String(analysis))
+                        .arg(points == 0 ? QStringLiteral("desktop")
+                                         : QStringLiteral("%1pt").arg(points))
+                        .arg(smallest ? QStringLiteral("smallest") : QStringLiteral("opened"))))
+                    << analysis << points << smallest;
+}
+
+// No text of the window is cut or elided and none runs into another, at the
+// size it opens at and at its smallest, with the desktop's font and a larger one.
+void ExploreWindowTest::textsWholeAtEverySize() {
+    QFETCH(QString, analysis);
+    QFETCH(double, points);
+    QFETCH(bool, smallest);
+    const QFont desktopFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+    if (points > 0) {
+        QFont larger = desktopFont;
+        larger.setPointSizeF(points);
+        QApplication::setFont(larger);
+    }
+    Open();
+    Choose(analysis);
+    if (smallest) {
+        explore->resize(1, 1);
+        QTRY_COMPARE(explore->size(), explore->minimumSize());
+    }
+    QTest::qWait(50); // the chart lays itself out on its own turn
+    auto* view = Win<QChartView>("chvSampleSize");
+    view->grab();
+
+    QList<QWidget*> texts;
+    for (QWidget* w : explore->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(explore))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const int height = label->wordWrap() ? label->heightForWidth(label->width())
+                                                 : label->minimumSizeHint().height();
+            QVERIFY2(label->width() >= label->minimumSizeHint().width() &&
+                         label->height() >= height,
+                     qPrintable(QStringLiteral("%1 \"%2\": %3x%4")
+                                    .arg(label->objectName(), label->text())
+                                    .arg(label->width())
+                                    .arg(label->height())));
+            texts << label;
+        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+            texts << w;
+        }
+    }
+    for (QWidget* a : texts)
+        for (QWidget* b : texts)
+            if (a != b && a->parentWidget() == b->parentWidget())
+                QVERIFY2(
+                    !a->geometry().intersects(b->geometry()),
+                    qPrintable(a->objectName() + QStringLiteral(" runs into ") + b->objectName()));
+
+    // The chart's own texts: none elided, the vertical title along the plot.
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            QVERIFY2(!text->toPlainText().contains(QLatin1String("...")) &&
+                         !text->toPlainText().contains(QChar(0x2026)),
+                     qPrintable(text->toPlainText()));
+    const QChart* chart = view->chart();
+    const auto* y = chart->axes(Qt::Vertical).first();
+    QVERIFY(QFontMetrics(y->titleFont()).horizontalAdvance(y->titleText()) <
+            chart->plotArea().height());
 }
 
 void ExploreWindowTest::helpPage() {

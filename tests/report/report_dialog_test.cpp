@@ -524,6 +524,7 @@ void ReportDialogTest::replacementKeepsPermissions() {
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0604) == 0);
     PressOK(path);
     QCOMPARE(ReadBytes(path), Expected());
+    QVERIFY(dialogs->questions.isEmpty()); // the dialog replaces a file without a question
     QCOMPARE(QFile::permissions(path),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                  QFileDevice::WriteUser | QFileDevice::ReadOther);
@@ -538,6 +539,8 @@ void ReportDialogTest::pastedLineBreaks_data() {
                            << "Two lines";
     QTest::newRow("trailing_break") << "Title\r\n"
                                     << "Title ";
+    const QString longText = QString(40000, u'x') + QStringLiteral("end");
+    QTest::newRow("longer_than_32767") << longText << longText;
 }
 
 // A one-line box shows a pasted line break as a blank, and the page has it so.

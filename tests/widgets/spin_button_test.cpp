@@ -68,6 +68,8 @@ class SpinButtonTest : public QObject {
     void pressAndRelease();
     void repeatsOnlyWhilePointerOnHalf();
     void heldUpHalfStepsField();
+    void slowHandlerKeepsRhythm_data();
+    void slowHandlerKeepsRhythm();
     void throwingHandlerEndsPress();
     void deactivationEndsPress();
     void pressMovesFocus_data();
@@ -111,6 +113,34 @@ void SpinButtonTest::pressAndRelease() {
     QCOMPARE((upHalf ? ups : downs).count(), raised);
     QCOMPARE((upHalf ? downs : ups).count(), 0);
     QVERIFY(!bench.clock.Pending()); // the release ends the repetition
+}
+
+void SpinButtonTest::slowHandlerKeepsRhythm_data() {
+    QTest::addColumn<int>("handlerMs");
+    QTest::addColumn<QList<int>>("raisedAt");
+    QTest::newRow("instant") << 0 << QList<int>{400, 500, 600, 700, 800, 900, 1000};
+    QTest::newRow("2ms") << 2 << QList<int>{400, 500, 600, 700, 800, 900, 1000};
+    QTest::newRow("99ms") << 99 << QList<int>{400, 500, 600, 700, 800, 900, 1000};
+    // A handler longer than the interval (a message box) skips the missed repeats.
+    QTest::newRow("250ms") << 250 << QList<int>{400, 700, 1000};
+}
+
+// Each repeat is due a whole number of intervals after the first, however
+// long the handlers before it took.
+void SpinButtonTest::slowHandlerKeepsRhythm() {
+    QFETCH(int, handlerMs);
+    QFETCH(QList<int>, raisedAt);
+    Bench bench;
+    QList<int> times;
+    connect(bench.button, &TSpinButton::OnUpClick, bench.button, [&] {
+        times << bench.clock.Now();
+        bench.clock.Spend(handlerMs);
+    });
+    QTest::mousePress(bench.button, Qt::LeftButton, {}, kUpHalf);
+    bench.clock.Advance(1000);
+    QCOMPARE(times, raisedAt);
+    QTest::mouseMove(bench.button, kOutside);
+    QTest::mouseRelease(bench.button, Qt::LeftButton, {}, kOutside);
 }
 
 void SpinButtonTest::repeatsOnlyWhilePointerOnHalf() {
@@ -260,7 +290,10 @@ void SpinButtonTest::realClockIsPrecise() {
     QVERIFY(timer->isActive());
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
     QCOMPARE(timer->interval(), 400);
-    QTRY_COMPARE(timer->interval(), 100);
+    // Then each repeat is due 100 ms after the one before was due: at most
+    // 100 ms after the previous one fired, less by what its handler took.
+    QTRY_VERIFY(timer->interval() != 400);
+    QVERIFY2(timer->interval() <= 100, qPrintable(QString::number(timer->interval())));
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
     QTest::mouseRelease(bench.button, Qt::LeftButton, {}, kUpHalf);
     QVERIFY(!timer->isActive());
@@ -280,11 +313,11 @@ void SpinButtonTest::realClockNeverEarly() {
     QTRY_VERIFY_WITH_TIMEOUT(raisedAt.size() >= 4, 20000);
     QTest::mouseMove(bench.button, kOutside);
     QTest::mouseRelease(bench.button, Qt::LeftButton, {}, kOutside);
+    // Each repeat on its own time on the grid from the first, never before it.
     constexpr qint64 kMs = 1000000;
-    QVERIFY2(raisedAt[0] >= 400 * kMs, qPrintable(QString::number(raisedAt[0])));
-    for (std::size_t i = 1; i < raisedAt.size(); ++i)
-        QVERIFY2(raisedAt[i] - raisedAt[i - 1] >= 100 * kMs,
-                 qPrintable(QString::number(raisedAt[i] - raisedAt[i - 1])));
+    for (std::size_t i = 0; i < raisedAt.size(); ++i)
+        QVERIFY2(raisedAt[i] >= (400 + 100 * qint64(i)) * kMs,
+                 qPrintable(QStringLiteral("repeat %1 at %2 ns").arg(i).arg(raisedAt[i])));
 }
 
 int RunSpinButtonTests(int argc, char** argv) {

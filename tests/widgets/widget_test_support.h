@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,12 +48,16 @@ class FakeClock {
             std::function<void()> call = std::move(state_->call);
             state_->due.reset();
             state_->call = nullptr;
-            call(); // may start the timer again, or throw
+            call(); // may start the timer again, spend time, or throw
         }
-        state_->now = target;
+        state_->now = std::max(state_->now, target);
     }
 
     bool Pending() const { return state_->due.has_value(); }
+
+    // Time that passes inside a handler, firing nothing: what a slow handler costs.
+    void Spend(int milliseconds) { state_->now += milliseconds; }
+    int Now() const { return state_->now; }
 
   private:
     struct State {
@@ -64,6 +69,7 @@ class FakeClock {
     class Timer : public tallymere::TRepeatTimer {
       public:
         explicit Timer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        long long Now() const override { return state_->now * 1000000LL; }
         void Start(int milliseconds, std::function<void()> onTimeout) override {
             state_->due = state_->now + milliseconds;
             state_->call = std::move(onTimeout);
