@@ -10,6 +10,7 @@
 #include "widgets/guard.h"
 #include "widgets/spin_edit.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QFontMetrics>
 
@@ -38,8 +39,13 @@ void TMainForm::DetermineSampleSize() {
         const QString text = QString::fromStdString(*shown);
         ui->lblSampleSize->setText(text);
         // A screen reader reads "Sample size 116", not a bare number, and is
-        // told of each new one (Qt announces a changed name).
-        ui->lblSampleSize->setAccessibleName(QStringLiteral("Sample size ") + text);
+        // told of each new one: Qt itself announces no change of a set name.
+        const QString name = QStringLiteral("Sample size ") + text;
+        if (ui->lblSampleSize->accessibleName() != name) {
+            ui->lblSampleSize->setAccessibleName(name);
+            QAccessibleEvent changed(ui->lblSampleSize, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
         FitResultFont();
     }
     emit SampleSizeDetermined();

@@ -367,6 +367,10 @@ void TExploreWindow::UpdateNotes() {
 // titles; the window is kept as tall as the notes need at that width.
 void TExploreWindow::HoldMinimumSize() {
     ui->chvSampleSize->setMinimumSize(ChartMinimumSize());
+    // Every layout afresh: a nested one keeps the sizes of texts it had before
+    // ("Standard method" where it now says "Standard method, per group").
+    for (QLayout* nested : findChildren<QLayout*>())
+        nested->invalidate();
     QLayout* lay = layout();
     // The survey group's rows come and go with the analysis: every nested layout is
     // asked afresh, not only the window's own.

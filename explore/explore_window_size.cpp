@@ -58,7 +58,7 @@ QSize TExploreWindow::ChartMinimumSize() const {
 // proportion to the desktop's font.
 QSize TExploreWindow::DefaultSize() const {
     const QFontMetrics text(font());
-    return QSize(110 * text.averageCharWidth(), 42 * text.height());
+    return QSize(130 * text.averageCharWidth(), 44 * text.height());
 }
 
 } // namespace tallymere

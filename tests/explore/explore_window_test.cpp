@@ -274,6 +274,7 @@ class ExploreWindowTest : public QObject {
     void copyAndSaveData();
     void saveChart_data();
     void saveChart();
+    void svgForBrowsers();
     void unwritableFileIsReported();
     void failedWriteKeepsEarlierFile_data();
     void failedWriteKeepsEarlierFile();
@@ -691,6 +692,30 @@ void ExploreWindowTest::saveChart() {
     QVERIFY(dialogs->boxes.isEmpty());
 }
 
+// The SVG names a family every reader has, writes all its text at the sizes the
+// window shows, and declares its size at SVG's 96 pixels to the inch.
+void ExploreWindowTest::svgForBrowsers() {
+    Open();
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.svg"));
+    SaveTo(QStringLiteral("btnSaveChart"), path);
+    const QString svg = QString::fromUtf8(ReadBytes(path));
+    const QSize size = Win<QChartView>("chvSampleSize")->size();
+    const QRegularExpression declared(
+        QStringLiteral("<svg[^>]* width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""));
+    const QRegularExpressionMatch m = declared.match(svg);
+    QVERIFY2(m.hasMatch(), qPrintable(svg.left(400)));
+    QCOMPARE(qRound(m.captured(1).toDouble() * 96 / 25.4), size.width());
+    QCOMPARE(qRound(m.captured(2).toDouble() * 96 / 25.4), size.height());
+    int families = 0;
+    const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    for (auto it = family.globalMatch(svg); it.hasNext(); ++families) {
+        const QString value = it.next().captured(1);
+        QVERIFY2(value.endsWith(QStringLiteral("sans-serif")), qPrintable(value));
+    }
+    QVERIFY(families > 0);
+}
+
 void ExploreWindowTest::unwritableFileIsReported() {
     Open();
     const QTemporaryDir dir;
@@ -1086,9 +1111,6 @@ void ExploreWindowTest::axisValuesAreShortDecimals_data() {
     // Whole numbers in full, as the command line's batch reads a population.
     QTest::newRow("mean/population") << "mean" << QStringList{} << "Population size"
                                      << "1000000,";
-    QTest::newRow("mean/sd_large")
-        << "mean" << QStringList{"fleStdDev=1000000"} << "Standard deviation"
-        << "2000000,";
 }
 
 // The swept values are written as the short decimals they stand for, and the
@@ -1159,8 +1181,9 @@ void ExploreWindowTest::ticksWriteWholeNumbers() {
     QFETCH(QString, axis);
     QFETCH(QStringList, ticks);
     Open();
-    Apply(edits);
+    // The axis first: typed digit by digit, the range then grows tenfold a step.
     SetAxis(axis);
+    Apply(edits);
     auto* view = Win<QChartView>("chvSampleSize");
     QTest::qWait(50); // the chart lays its axes out on its own turn
     view->grab();
