@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench install package clean
+.PHONY: all deps configure build run test test-sanitize bench install package clean web
 
 all: build
 
@@ -32,6 +32,18 @@ test-sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
+
+# The web page in $(BUILD)/web: Debian's Emscripten, whose optimizer needs Debian's Node modules.
+# Boost's headers come from the system through a folder of their own, so the system's C
+# headers never mix with Emscripten's.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@tools/install-web-deps
+	@mkdir -p $(BUILD)/web-build/boost-include && ln -sfn /usr/include/boost $(BUILD)/web-build/boost-include/boost
+	@$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web-build -DCMAKE_BUILD_TYPE=Release \
+	  -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR=$(CURDIR)/$(BUILD)/web-build/boost-include \
+	  -DTALLYMERE_WEB_OUT=$(CURDIR)/$(BUILD)/web $(WEB_CMAKE_ARGS) >/dev/null
+	@$(WEB_ENV) cmake --build $(BUILD)/web-build -j$(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/tallymere_bench_*; do [ -x "$$b" ] && "$$b"; done

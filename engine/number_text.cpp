@@ -1,6 +1,8 @@
 // Decimal conversion of extended reals, independent of the process locale.
 #include "engine/number_text.h"
 
+#include "engine/std_compat.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
