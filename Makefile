@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench install package clean web
+.PHONY: all deps configure build run test test-sanitize bench install package clean web test-web bench-web
 
 all: build
 
@@ -44,6 +44,13 @@ web:
 	  -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR=$(CURDIR)/$(BUILD)/web-build/boost-include \
 	  -DTALLYMERE_WEB_OUT=$(CURDIR)/$(BUILD)/web $(WEB_CMAKE_ARGS) >/dev/null
 	@$(WEB_ENV) cmake --build $(BUILD)/web-build -j$(JOBS)
+
+# The page in Debian's chromium: calculator, report, accessibility, offline, random scenarios.
+test-web: build web
+	@tools/test-web $(BUILD)
+
+bench-web: web
+	@node bench/web_page.mjs $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/tallymere_bench_*; do [ -x "$$b" ] && "$$b"; done

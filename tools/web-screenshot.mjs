@@ -18,7 +18,7 @@ for (const [name, width, height] of [['desktop', 1280, 900], ['phone', 360, 780]
   const page = await browser.newPage({ viewport: { width, height }, colorScheme: scheme });
   await page.goto(url);
   await page.waitForSelector('html[data-ready=true]');
-  await page.screenshot({ path: join(out, `web-${name}-${scheme}.png`), fullPage: name === 'phone' });
+  await page.screenshot({ path: join(out, `web-${name}-${scheme}.png`) });
   await page.close();
 }
 await browser.close();

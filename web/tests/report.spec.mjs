@@ -41,7 +41,9 @@ for (const a of analyses) {
       await cli([...a.args, '--non-response', 'on', '--report', path, '--title', row.title,
         '--stylesheet', row.css, '--image', row.image]);
       const want = await readFile(path);
-      expect(got.equals(want), `${got.length} bytes against ${want.length}`).toBe(true);
+      // Line by line first, so that a difference shows where it lies.
+      expect(got.toString('latin1').split('\r\n')).toEqual(want.toString('latin1').split('\r\n'));
+      expect(got.equals(want)).toBe(true);
       if (row.file) expect(download.suggestedFilename()).toBe(row.file);
     });
   }
