@@ -1,10 +1,12 @@
 # Entry points: `make run` and `make test` set up what is missing, build, then start or test.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+SOFT_BUILD ?= build-soft
+ARM_BUILD  ?= build-arm64
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench install package clean web test-web bench-web
+.PHONY: all deps configure build run test test-sanitize test-soft test-arm64 bench install package clean web test-web bench-web
 
 all: build
 
@@ -34,14 +36,11 @@ test-sanitize: deps
 	  ctest --output-on-failure -j$(JOBS)
 
 # The web page in $(BUILD)/web: Debian's Emscripten, whose optimizer needs Debian's Node modules.
-# Boost's headers come from the system through a folder of their own, so the system's C
-# headers never mix with Emscripten's.
+# Its engine computes with the software extended real and the Boost headers unpacked for it.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	@tools/install-web-deps
-	@mkdir -p $(BUILD)/web-build/boost-include && ln -sfn /usr/include/boost $(BUILD)/web-build/boost-include/boost
 	@$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web-build -DCMAKE_BUILD_TYPE=Release \
-	  -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR=$(CURDIR)/$(BUILD)/web-build/boost-include \
 	  -DTALLYMERE_WEB_OUT=$(CURDIR)/$(BUILD)/web $(WEB_CMAKE_ARGS) >/dev/null
 	@$(WEB_ENV) cmake --build $(BUILD)/web-build -j$(JOBS)
 
@@ -51,6 +50,20 @@ test-web: build web
 
 bench-web: web
 	@node bench/web_page.mjs $(BUILD)
+
+# The whole suite with the software extended real forced, in its own build folder; then
+# its engine's figures for 100,000 random scenarios, byte for byte against the x87 build's.
+test-soft: build
+	@cmake -S . -B $(SOFT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMERE_SOFT_EXTENDED=ON -DTALLYMERE_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(SOFT_BUILD) -j$(JOBS)
+	@cd $(SOFT_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+	@tools/compare-figures $(BUILD) $(SOFT_BUILD) 100000
+
+# The engine, the number text and tallymere-cli built for aarch64 and run under qemu
+# (installs the cross compiler, qemu-user and arm64 Qt Core when missing).
+test-arm64: build
+	@tools/install-arm64-deps
+	@tools/test-arm64 $(BUILD) $(ARM_BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/tallymere_bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -64,4 +77,4 @@ package: build
 	@ls $(BUILD)/package/tallymere_*.deb
 
 clean:
-	@rm -rf $(BUILD) $(SAN_BUILD)
+	@rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD)

@@ -46,8 +46,8 @@ constexpr MethodInputDef kMethodInputs[kMethodInputCount] = {
 
 // In the parser's precision, as the other inputs' bounds: "0.01" read in 80 bits lies
 // below the double nearest 0.01, and must still be accepted.
-constexpr Extended kRatioMin = 0.01L;
-constexpr Extended kRatioMax = 100;
+const Extended kRatioMin = 0.01L;
+const Extended kRatioMax = 100;
 constexpr std::int64_t kSampleSizeMax = 1000000000;
 
 const MethodInputDef& Def(MethodInputId id) {

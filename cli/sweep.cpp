@@ -27,6 +27,12 @@ bool IsWholeInput(const SweepSpec& s) {
 // noise of From + i Step, and the row computes exactly what that text would.
 void AppendValueText(std::string& out, Extended value, bool whole) {
     char buf[48];
+#if !TALLYMERE_HARDWARE_EXTENDED
+    if (!whole) {
+        out += SoftGeneral(value, 15);
+        return;
+    }
+#endif
     const auto r =
         whole ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value))
               : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
@@ -90,12 +96,12 @@ std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const Met
     if (auto problem = ConvertEnd(s, toText, s.To))
         return s.Name + " TO " + *problem;
     const std::optional<Extended> step = ParseFloat(stepText, '.');
-    if (!step || !std::isfinite(*step))
+    if (!step || !IsFinite(*step))
         return s.Name + " STEP '" + std::string(stepText) + "' is not a number";
     s.Step = *step;
     if (!(s.Step > 0))
         return s.Name + " STEP '" + std::string(stepText) + "' must be above 0";
-    if (IsWholeInput(s) && s.Step != std::floor(s.Step))
+    if (IsWholeInput(s) && s.Step != Floor(s.Step))
         return s.Name + " STEP '" + std::string(stepText) + "' must be a whole number";
     if (s.From > s.To)
         return s.Name + " runs from " + std::string(fromText) + " down to " + std::string(toText) +
@@ -104,7 +110,7 @@ std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const Met
         return s.Name + " from " + std::string(fromText) + " to " + std::string(toText) +
                " is empty";
     // A hair of slack so that 0.1:0.5:0.1 reaches 0.5 despite binary fractions.
-    const Extended steps = std::floor((s.To - s.From) / s.Step * (1 + 1e-12L));
+    const Extended steps = Floor((s.To - s.From) / s.Step * (1 + 1e-12L));
     if (steps > kMaxSweepSteps)
         return s.Name + " " + std::string(range) + " has more than 10000000 steps";
     s.Steps = static_cast<long long>(steps);

@@ -61,7 +61,7 @@ double SingleProportionSampleSize(bool oneTailed,
     }
     Extended a = 1.0L - p;
     a = a * p;
-    const double spread = static_cast<double>(std::sqrt(a));
+    const double spread = static_cast<double>(SquareRoot(a));
     const double zA = CriticalValue(alpha, oneTailed, listener);
     return SpreadSampleSize(spread, zA, tolerance, listener);
 }
@@ -85,7 +85,7 @@ double ProportionDifferenceSampleSize(bool oneTailed,
     a = a * l;
     const Extended b = 1.0L - l;
     const Extended c = a * b;
-    const double spread = static_cast<double>(std::sqrt(c));
+    const double spread = static_cast<double>(SquareRoot(c));
     const double z = CombinedZ(oneTailed, alpha, beta, listener);
     return SpreadSampleSize(spread, z, tolerance, listener);
 }

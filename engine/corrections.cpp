@@ -10,7 +10,7 @@ namespace tallymere {
 namespace {
 
 [[noreturn, gnu::cold, gnu::noinline]] void ThrowDivisionByZero(Extended numerator) {
-    if (numerator == 0 || std::isnan(numerator))
+    if (numerator == 0 || IsNan(numerator))
         throw EngineError("Invalid floating point operation");
     throw EngineError("Floating point division by zero");
 }

@@ -24,26 +24,45 @@ struct Decimal {
     int exponent = 0;
 };
 
-// The 18-digit form, correctly rounded; a double takes the much faster
-// shortest-path conversion of its own type.
-template <typename Real> Decimal ToDecimal(Real value) {
+// Reads the 18 significant digits of d.ddddddddddddddddde[+-]x text.
+Decimal FromScientific(bool negative, const char* p, const char* end) {
     Decimal d;
-    d.negative = std::signbit(value);
-    if (value == 0)
-        return d;
-    char buf[64];
-    auto res = std::to_chars(
-        buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kMaxDigits - 1);
-    const char* p = buf;
+    d.negative = negative;
     d.digits[0] = *p++;
     ++p; // the point
     for (int i = 1; i < kMaxDigits; ++i)
         d.digits[i] = *p++;
     ++p; // 'e'
-    std::from_chars(*p == '+' ? p + 1 : p, res.ptr, d.exponent);
+    std::from_chars(*p == '+' ? p + 1 : p, end, d.exponent);
     d.count = kMaxDigits;
     return d;
 }
+
+// The 18-digit form, correctly rounded; a double takes the much faster
+// shortest-path conversion of its own type.
+template <typename Real> Decimal ToDecimal(Real value) {
+    if (value == 0) {
+        Decimal d;
+        d.negative = std::signbit(value);
+        return d;
+    }
+    char buf[64];
+    auto res = std::to_chars(
+        buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kMaxDigits - 1);
+    return FromScientific(std::signbit(value), buf, res.ptr);
+}
+
+#if !TALLYMERE_HARDWARE_EXTENDED
+Decimal ToDecimal(const SoftExtended& value) {
+    if (value == 0) {
+        Decimal d;
+        d.negative = SignBit(value);
+        return d;
+    }
+    const std::string text = SoftScientific18(value);
+    return FromScientific(SignBit(value), text.data(), text.data() + text.size());
+}
+#endif
 
 // Keeps n significant digits, rounding half away from zero; n <= 0 rounds
 // at or above the first digit.
@@ -144,15 +163,17 @@ std::string Fixed(Decimal d, int precision, int decimals, char separator) {
 }
 
 std::string NonFinite(Extended value) {
-    if (std::isnan(value))
+    if (IsNan(value))
         return "NAN";
     return value < 0 ? "-INF" : "INF";
 }
 
+#if TALLYMERE_HARDWARE_EXTENDED
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     return c;
 }
+#endif
 
 } // namespace
 
@@ -200,11 +221,18 @@ std::optional<Extended> ParseFloat(std::string_view text, char separator) {
     if (i != n)
         return std::nullopt;
 
+#if TALLYMERE_HARDWARE_EXTENDED
     char* end = nullptr;
     const Extended value = strtold_l(normal.c_str(), &end, CLocale());
     if (*end != '\0' || std::isinf(value))
         return std::nullopt;
     return value;
+#else
+    const std::optional<Extended> value = SoftFromDecimal(normal);
+    if (!value || IsInfinite(*value))
+        return std::nullopt;
+    return value;
+#endif
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view text, bool* beyondRange) {
@@ -258,7 +286,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text, bool* beyondRang
 
 std::string
 FormatFloat(Extended value, TNumericType type, int digits, int decimals, char separator) {
-    if (!std::isfinite(value))
+    if (!IsFinite(value))
         return NonFinite(value);
     const int precision = std::clamp(digits, 2, kMaxDigits);
     const Decimal d = ToDecimal(value);

@@ -2,11 +2,11 @@
 #include "engine/precision.h"
 
 #include "engine/engine_error.h"
-#include "engine/extended.h"
-
-#include <fpu_control.h>
 
 #include <string>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <fpu_control.h>
 
 namespace tallymere {
 namespace {
@@ -30,10 +30,11 @@ X87ControlWordAccess g_access{ReadHardware, WriteHardware};
 // 1 + 2^-63 is exact with a 64-bit significand and rounds back to 1 with 53
 // bits or fewer. The operands are read through volatile so that the sum is
 // formed at run time, under the control word in force.
+// The x87 unit is checked even where the engine computes in software.
 bool ComputesInExtendedPrecision() {
-    volatile Extended one = 1.0L;
-    volatile Extended lastBit = 0x1p-63L;
-    volatile Extended sum = one + lastBit;
+    volatile long double one = 1.0L;
+    volatile long double lastBit = 0x1p-63L;
+    volatile long double sum = one + lastBit;
     return sum != one;
 }
 
@@ -64,3 +65,17 @@ X87ControlWordAccess ReplaceX87ControlWordAccess(X87ControlWordAccess access) {
 }
 
 } // namespace tallymere
+#else
+// Without an x87 unit there is no control word: the software type needs none.
+namespace tallymere {
+
+ExtendedPrecisionGuard::ExtendedPrecisionGuard() : saved_(0), changed_(false) {}
+
+ExtendedPrecisionGuard::~ExtendedPrecisionGuard() = default;
+
+X87ControlWordAccess ReplaceX87ControlWordAccess(X87ControlWordAccess access) {
+    return access;
+}
+
+} // namespace tallymere
+#endif

@@ -94,6 +94,11 @@ Extended Limit(Extended x, Extended min, Extended max) {
     return x <= max ? x : max;
 }
 
+// A field's bound, read from its decimal text: the same value on every type of Extended.
+Extended Bound(const char* text) {
+    return *ParseFloat(text, kSeparator);
+}
+
 std::u16string FieldFormat(Extended value) {
     return Units(FormatFloat(value, ntGeneral, 12, 1, kSeparator));
 }
@@ -106,12 +111,13 @@ std::string NotAFloatMessage(const std::u16string& text) {
 
 TWebCalculator::TWebCalculator() {
     // The window's final ranges and start-up values (its state's doubles, shown by the field).
-    fields_[int(WebField::Alpha)] = {FieldFormat(0.05), 0.001L, 1};
-    fields_[int(WebField::Tolerance)] = {FieldFormat(0.3), 0.01L, 10000};
-    fields_[int(WebField::Mean)] = {FieldFormat(1.0), -2147483648.0L, 2147483647.0L};
-    fields_[int(WebField::StdDev)] = {FieldFormat(1.5), 0.001L, 2147483647.0L};
-    fields_[int(WebField::Beta)] = {FieldFormat(0.2), 0.001L, 1};
-    fields_[int(WebField::Proportion)] = {FieldFormat(0.5), 0.01L, 0.99L};
+    fields_[int(WebField::Alpha)] = {FieldFormat(0.05), Bound("0.001"), Bound("1")};
+    fields_[int(WebField::Tolerance)] = {FieldFormat(0.3), Bound("0.01"), Bound("10000")};
+    fields_[int(WebField::Mean)] = {
+        FieldFormat(1.0), Bound("-2147483648"), Bound("2147483647")};
+    fields_[int(WebField::StdDev)] = {FieldFormat(1.5), Bound("0.001"), Bound("2147483647")};
+    fields_[int(WebField::Beta)] = {FieldFormat(0.2), Bound("0.001"), Bound("1")};
+    fields_[int(WebField::Proportion)] = {FieldFormat(0.5), Bound("0.01"), Bound("0.99")};
     spins_[int(WebSpin::Population)] = {u"10000", 1, 1000000};
     spins_[int(WebSpin::Response)] = {u"70", 1, 100};
     state_.AnalysisType = atSingleMean;

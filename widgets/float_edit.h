@@ -25,10 +25,10 @@ namespace tallymere {
 // readers never fail, so Value reads the stored value there.
 class TFloatEdit : public TRightEdit {
     Q_OBJECT
-    Q_PROPERTY(double Value READ StoredValue WRITE setValue)
+    Q_PROPERTY(double Value READ storedValue WRITE setValue)
     Q_PROPERTY(int Decimals READ Decimals WRITE setDecimals)
-    Q_PROPERTY(double MinValue READ MinValue WRITE setMinValue)
-    Q_PROPERTY(double MaxValue READ MaxValue WRITE setMaxValue)
+    Q_PROPERTY(double MinValue READ minValue WRITE setMinValue)
+    Q_PROPERTY(double MaxValue READ maxValue WRITE setMaxValue)
     Q_PROPERTY(int Digits READ Digits WRITE setDigits)
     Q_PROPERTY(int NumericType READ NumericType WRITE setNumericType)
 
@@ -65,7 +65,10 @@ class TFloatEdit : public TRightEdit {
     // Shows the stored value in the current format.
     void RefreshText();
 
-    // Writers of the Qt properties, named as a form's generated code calls them.
+    // Readers and writers of the Qt properties, named as a form's generated code calls them.
+    double storedValue() const { return static_cast<double>(value_); }
+    double minValue() const { return static_cast<double>(minValue_); }
+    double maxValue() const { return static_cast<double>(maxValue_); }
     void setValue(double value) { SetValue(value); }
     void setMinValue(double value) { SetMinValue(value); }
     void setMaxValue(double value) { SetMaxValue(value); }

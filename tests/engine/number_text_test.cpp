@@ -137,7 +137,7 @@ TEST_P(FormatFloatTest, Text) {
     EXPECT_EQ(FormatFloat(c.value, c.type, c.digits, c.decimals, '.'), c.text);
 }
 
-constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+const Extended kInf = std::numeric_limits<Extended>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Formats,
