@@ -22,12 +22,12 @@ build: configure
 run: build
 	@tools/run-app $(BUILD)
 
-test: build
+test: build web
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 # Its own build folder, so the plain build stays as it is; any finding fails the run.
 test-sanitize: deps
-	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTALLYMERE_SANITIZE=ON -DTALLYMERE_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTALLYMERE_SANITIZE=ON -DTALLYMERE_BUILD_BENCH=OFF -DTALLYMERE_WEB_TESTS=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(SAN_BUILD) -j$(JOBS)
 	@cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -54,7 +54,7 @@ bench-web: web
 # The whole suite with the software extended real forced, in its own build folder; then
 # its engine's figures for 100,000 random scenarios, byte for byte against the x87 build's.
 test-soft: build
-	@cmake -S . -B $(SOFT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMERE_SOFT_EXTENDED=ON -DTALLYMERE_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(SOFT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMERE_SOFT_EXTENDED=ON -DTALLYMERE_BUILD_BENCH=OFF -DTALLYMERE_WEB_TESTS=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(SOFT_BUILD) -j$(JOBS)
 	@cd $(SOFT_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 	@tools/compare-figures $(BUILD) $(SOFT_BUILD) 100000
