@@ -4,6 +4,7 @@
 #include "engine/engine_error.h"
 #include "engine/precision.h"
 #include "engine/sample_size.h"
+#include "report/report_lines.h"
 #include "ui_main_form.h"
 #include "widgets/design_fonts.h"
 #include "widgets/float_edit.h"
@@ -84,20 +85,7 @@ bool TMainForm::ValuesDiff() const {
 }
 
 void TMainForm::AnalysisDescription(QString& Description) const {
-    switch (m_state.AnalysisType) {
-    case atSingleMean:
-        Description = QStringLiteral("Single mean or total estimation");
-        break;
-    case atMeanDifference:
-        Description = QStringLiteral("Detecting differences between two means or totals");
-        break;
-    case atSingleProportion:
-        Description = QStringLiteral("Single proportion estimation");
-        break;
-    case atProportionDifference:
-        Description = QStringLiteral("Detecting differences between two proportions");
-        break;
-    }
+    Description = QString::fromLatin1(tallymere::AnalysisDescriptionText(m_state.AnalysisType));
 }
 
 void TMainForm::rgrMeansOrProportionsClick() {

@@ -1,6 +1,7 @@
 // Fills the report page's inputs from a computed scenario and writes the page safely.
 #include "cli/report.h"
 
+#include "report/report_lines.h"
 #include "report/whole_file_writer.h"
 
 #ifndef TALLYMERE_MAKER_SITE_URL
@@ -10,17 +11,7 @@
 namespace tallymere::cli {
 
 QString AnalysisDescription(TAnalysisType analysis) {
-    switch (analysis) {
-    case atSingleMean:
-        return QStringLiteral("Single mean or total estimation");
-    case atMeanDifference:
-        return QStringLiteral("Detecting differences between two means or totals");
-    case atSingleProportion:
-        return QStringLiteral("Single proportion estimation");
-    case atProportionDifference:
-        return QStringLiteral("Detecting differences between two proportions");
-    }
-    return {};
+    return QString::fromLatin1(AnalysisDescriptionText(analysis));
 }
 
 ReportInputs

@@ -8,6 +8,7 @@
 #include "engine/extended.h"
 #include "engine/precision.h"
 #include "engine/standard_chain.h"
+#include "engine/std_compat.h"
 
 #include <bit>
 #include <cmath>

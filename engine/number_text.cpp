@@ -2,6 +2,7 @@
 #include "engine/number_text.h"
 
 #include "engine/precision.h"
+#include "engine/std_compat.h"
 
 #include <algorithm>
 #include <array>

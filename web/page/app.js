@@ -1,0 +1,198 @@
+// The page's behaviour: hands every change to the WebAssembly calculator and shows what it gives back.
+'use strict';
+
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const FLOAT_KEYS = /^[-+0-9Ee.]*$/; // what a float field lets through from the keyboard
+  const SPIN_KEYS = /^[-+0-9.]*$/;
+  let calc = null;
+
+  function showResult() {
+    const r = calc.result();
+    const label = $('lblSampleSize');
+    if (label.textContent !== r.shown) label.textContent = r.shown;
+    const message = [...r.messages, ...(r.error ? [r.error] : [])].join(' ');
+    if ($('engine-message').textContent !== message) $('engine-message').textContent = message;
+    document.dispatchEvent(new CustomEvent('tallymere-result', { detail: r }));
+  }
+
+  function setFieldError(input, message) {
+    const box = $(input.id + '-error');
+    box.textContent = message || '';
+    if (message) input.setAttribute('aria-invalid', 'true');
+    else input.removeAttribute('aria-invalid');
+  }
+
+  function fieldChanged(input) {
+    setFieldError(input, calc.setField(Number(input.dataset.field), input.value));
+    showResult();
+  }
+
+  function stepField(input, direction) {
+    const message = calc.stepField(Number(input.dataset.field), direction);
+    if (!message) input.value = calc.fieldText(Number(input.dataset.field));
+    setFieldError(input, message);
+    showResult();
+  }
+
+  function stepSpin(input, direction) {
+    calc.stepSpin(Number(input.dataset.spin), direction);
+    input.value = calc.spinText(Number(input.dataset.spin));
+    showResult();
+  }
+
+  // Typed characters the window's field would refuse never reach the text; pasting is not typing.
+  function filterTyping(input, allowed) {
+    input.addEventListener('beforeinput', (e) => {
+      if (e.inputType === 'insertText' && e.data && !allowed.test(e.data)) e.preventDefault();
+    });
+  }
+
+  function analysis() {
+    const means = $('rgrMeansOrProportionsItem0').checked;
+    const single = $('rgrSingleValueOrComparisonItem0').checked;
+    return { means, single, type: single ? (means ? 0 : 2) : (means ? 1 : 3) };
+  }
+
+  // Which groups show and which check boxes are enabled, as the window decides.
+  function applyAnalysis() {
+    const a = analysis();
+    calc.setAnalysis(a.means, a.single);
+    $('mmoExample').value = window.TallymereData.examples[a.type];
+    $('grbValuesMeans').hidden = !a.means;
+    $('grbValuesProportions').hidden = a.means;
+    $('grbValuesDifferences').hidden = a.single;
+    for (const box of document.querySelectorAll('[data-check]'))
+      box.disabled = !calc.checkEnabled(Number(box.dataset.check));
+    showResult();
+  }
+
+  function wireFields() {
+    for (const input of document.querySelectorAll('[data-field]')) {
+      input.value = calc.fieldText(Number(input.dataset.field));
+      filterTyping(input, FLOAT_KEYS);
+      input.addEventListener('input', () => fieldChanged(input));
+      input.addEventListener('keydown', (e) => {
+        if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
+          e.preventDefault();
+          stepField(input, e.key === 'ArrowUp' ? 1 : -1);
+        }
+      });
+      for (const b of input.parentElement.querySelectorAll('[data-step]'))
+        b.addEventListener('click', () => stepField(input, Number(b.dataset.step)));
+    }
+    for (const input of document.querySelectorAll('[data-spin]')) {
+      input.value = calc.spinText(Number(input.dataset.spin));
+      filterTyping(input, SPIN_KEYS);
+      input.addEventListener('input', () => {
+        calc.setSpin(Number(input.dataset.spin), input.value);
+        showResult();
+      });
+      input.addEventListener('change', () => {
+        calc.leaveSpin(Number(input.dataset.spin));
+        input.value = calc.spinText(Number(input.dataset.spin));
+        showResult();
+      });
+      input.addEventListener('keydown', (e) => {
+        if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
+          e.preventDefault();
+          stepSpin(input, e.key === 'ArrowUp' ? 1 : -1);
+        }
+      });
+      for (const b of input.parentElement.querySelectorAll('[data-step]'))
+        b.addEventListener('click', () => stepSpin(input, Number(b.dataset.step)));
+    }
+    for (const box of document.querySelectorAll('[data-check]')) {
+      calc.setCheck(Number(box.dataset.check), box.checked);
+      box.addEventListener('change', () => {
+        calc.setCheck(Number(box.dataset.check), box.checked);
+        showResult();
+      });
+    }
+    for (const radio of document.querySelectorAll('input[type=radio]'))
+      radio.addEventListener('change', applyAnalysis);
+  }
+
+  // The name the window's save dialog proposes: the title with blanks and "/" as "-".
+  function fileNameOf(title) {
+    return title.replace(/[ /]/g, '-') + '.html';
+  }
+
+  function download(bytes, name) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/html;charset=windows-1252' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function wireReport() {
+    const dialog = $('frmReport');
+    const open = () => {
+      $('report-error').textContent = '';
+      dialog.showModal();
+      $('edtTitle').focus();
+    };
+    $('spbReport').addEventListener('click', open);
+    dialog.addEventListener('close', () => {
+      if (dialog.returnValue !== 'ok') return;
+      const title = $('edtTitle').value;
+      const r = calc.report(title, $('edtStylesheet').value, $('edtImage').value);
+      if (r.error) {
+        $('engine-message').textContent = r.error;
+        return;
+      }
+      download(r.bytes, fileNameOf(title));
+      document.dispatchEvent(new CustomEvent('tallymere-report', { detail: r.bytes }));
+    });
+    dialog.addEventListener('keydown', (e) => {
+      if (e.ctrlKey && e.key === 'Enter') { e.preventDefault(); dialog.close('ok'); }
+      if (e.ctrlKey && (e.key === 'w' || e.key === 'W')) { e.preventDefault(); dialog.close('cancel'); }
+    });
+    document.addEventListener('keydown', (e) => {
+      if (e.ctrlKey && (e.key === 'r' || e.key === 'R') && !dialog.open) { e.preventDefault(); open(); }
+    });
+  }
+
+  // Help pages open inside the page, so the single file needs nothing beside it.
+  function wireHelp() {
+    const dialog = $('help');
+    const frame = $('help-frame');
+    const show = (page) => {
+      frame.srcdoc = window.TallymereData.help[page];
+      if (!dialog.open) dialog.showModal();
+    };
+    frame.addEventListener('load', () => {
+      const doc = frame.contentDocument;
+      if (!doc) return;
+      $('help-title').textContent = doc.title || 'Help';
+      doc.addEventListener('click', (e) => {
+        const link = e.target.closest && e.target.closest('a[href]');
+        if (!link) return;
+        const page = link.getAttribute('href').split('#')[0];
+        if (window.TallymereData.help[page]) { e.preventDefault(); show(page); }
+      });
+    });
+    for (const b of document.querySelectorAll('[data-help]'))
+      b.addEventListener('click', () => show(b.dataset.help));
+    $('help-close').addEventListener('click', () => dialog.close());
+  }
+
+  function start(module) {
+    calc = new module.Calculator();
+    window.tallymere = { module, calc };
+    wireFields();
+    wireReport();
+    wireHelp();
+    applyAnalysis();
+    document.documentElement.dataset.ready = 'true';
+    document.dispatchEvent(new CustomEvent('tallymere-ready'));
+  }
+
+  if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  createTallymere().then(start);
+})();

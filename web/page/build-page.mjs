@@ -1,0 +1,92 @@
+// Builds the hostable folder's page and the self-contained tallymere.html from the page's sources.
+// Usage: node build-page.mjs <resources dir> <out dir> <module.js> <single-file module.js>
+import { readFileSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { fields, spins, checks, checkedAtStart, helpPages } from './controls.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [resources, out, moduleJs, singleJs] = process.argv.slice(2);
+const read = (p) => readFileSync(p, 'utf8');
+const esc = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+
+function fieldHtml(f) {
+  return `<div class="field" id="${f.id}-row">
+      <label for="${f.id}">${esc(f.label)}</label>
+      <div class="entry">
+        <input type="text" id="${f.id}" data-field="${f.index}" inputmode="decimal" spellcheck="false" aria-describedby="${f.id}-error" aria-keyshortcuts="ArrowUp ArrowDown">
+        <span class="stepper"><button type="button" tabindex="-1" data-step="1" aria-label="Step ${f.step} up">+</button><button type="button" tabindex="-1" data-step="-1" aria-label="Step ${f.step} down">&minus;</button></span>
+      </div>
+      <p class="error" id="${f.id}-error" aria-live="assertive"></p>
+    </div>`;
+}
+
+function spinHtml(s) {
+  return `<div class="field" id="${s.id}-row">
+      <label for="${s.id}">${esc(s.label)}</label>
+      <div class="entry">
+        <input type="text" id="${s.id}" data-spin="${s.index}" inputmode="numeric" spellcheck="false" aria-keyshortcuts="ArrowUp ArrowDown">
+        <span class="stepper"><button type="button" tabindex="-1" data-step="1" aria-label="Step ${esc(s.label)} up">+</button><button type="button" tabindex="-1" data-step="-1" aria-label="Step ${esc(s.label)} down">&minus;</button></span>
+      </div>
+    </div>`;
+}
+
+function checkHtml(c) {
+  return `<fieldset class="correction" id="${c.id}-group">
+    <legend>${esc(c.group)} <button type="button" class="help" data-help="quickhelp-10.htm" aria-label="${esc(c.help)}" title="${esc(c.help)}">?</button></legend>
+    <p class="note" id="${c.id}-note">${esc(c.note)}</p>
+    <label><input type="checkbox" id="${c.id}" data-check="${c.index}" aria-describedby="${c.id}-note"${checkedAtStart[c.index] ? ' checked' : ''}> ${esc(c.label)}</label>
+  </fieldset>`;
+}
+
+function expand(html) {
+  const byId = (list, id) => list.find((x) => x.id === id);
+  return html
+    .replace(/<!--FIELD (\w+)-->/g, (_, id) => fieldHtml(byId(fields, id)))
+    .replace(/<!--SPIN (\w+)-->/g, (_, id) => spinHtml(byId(spins, id)))
+    .replace(/<!--CHECK (\w+)-->/g, (_, id) => checkHtml(byId(checks, id)));
+}
+
+// The examples and the help pages travel inside the script, so the single file needs nothing
+// beside it; each help page gets its stylesheet inlined.
+function dataScript() {
+  const examples = [1, 2, 3, 4].map((n) => read(join(resources, `example${n}.txt`)));
+  const css = read(join(resources, 'quickhelp', 'quickhelp.css'));
+  const help = {};
+  for (const page of helpPages) {
+    help[page] = read(join(resources, 'quickhelp', page))
+      .replace(/<link rel="stylesheet" href="quickhelp.css">/, `<style>${css}</style>`);
+  }
+  return `// The example texts and help pages of the calculator, generated from its resources.\n` +
+    `window.TallymereData = ${JSON.stringify({ examples, help })};\n`;
+}
+
+const dataUri = (path, type) => `data:${type};base64,${readFileSync(path).toString('base64')}`;
+// "</script" inside an inlined script would end it early.
+const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/script')}</script>`;
+
+mkdirSync(join(out, 'help'), { recursive: true });
+const page = expand(read(join(here, 'index.html')));
+const data = dataScript();
+const app = read(join(here, 'app.js'));
+const style = read(join(here, 'style.css'));
+
+// The hostable folder: files beside the page, a manifest and a service worker.
+writeFileSync(join(out, 'data.js'), data);
+copyFileSync(join(here, 'app.js'), join(out, 'app.js'));
+copyFileSync(join(here, 'style.css'), join(out, 'style.css'));
+copyFileSync(join(here, 'icon.svg'), join(out, 'icon.svg'));
+copyFileSync(join(here, 'manifest.webmanifest'), join(out, 'manifest.webmanifest'));
+copyFileSync(join(here, 'sw.js'), join(out, 'sw.js'));
+for (const f of [...helpPages, 'quickhelp.css'])
+  copyFileSync(join(resources, 'quickhelp', f), join(out, 'help', f));
+writeFileSync(join(out, 'index.html'), page
+  .replace('<!--HEAD-->', '<link rel="stylesheet" href="style.css">\n<link rel="manifest" href="manifest.webmanifest">\n<link rel="icon" href="icon.svg" type="image/svg+xml">')
+  .replace('<!--SCRIPTS-->', '<script src="data.js"></script>\n<script src="tallymere.js"></script>\n<script src="app.js"></script>'));
+
+// The single file: everything inlined, the module too; no service worker from file://.
+writeFileSync(join(out, 'tallymere.html'), page
+  .replace('<!--HEAD-->', `<style>${style}</style>\n<link rel="icon" href="${dataUri(join(here, 'icon.svg'), 'image/svg+xml')}">`)
+  .replace('src="icon.svg"', `src="${dataUri(join(here, 'icon.svg'), 'image/svg+xml')}"`)
+  .replace('<!--SCRIPTS-->', [data, read(singleJs), app].map(inlineScript).join('\n')));
+void moduleJs;
