@@ -10,6 +10,7 @@
 #include "engine/precision.h"
 
 #include <bitset>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,8 @@ class Batch {
                            MethodChoice choice,
                            std::bitset<kMethodInputCount> givenHere) {
         choice = RowChoice(scenario, choice, givenHere);
+        for (const std::string& note : IgnoredInputNotes(scenario, choice))
+            Note(note);
         std::optional<std::string> problem = CheckMethodChoice(scenario, choice);
         if (!problem)
             problem = CheckStandardInputs(scenario, choice);
@@ -249,6 +252,16 @@ class Batch {
         out_ += ",,";
         AppendCsvField(out_, warning_);
         out_ += '\n';
+    }
+
+    // A note about the row's options goes in its warning column, and to the terminal once
+    // for the whole run rather than once per row.
+    void Note(const std::string& note) {
+        warning_ += warning_.empty() ? "" : "; ";
+        warning_ += note;
+        if (notesTold_.insert(note).second)
+            Tell(note + " (first at line " + std::to_string(record_.Line) +
+                 "; the warning column marks every row)");
     }
 
     // The result columns before error: sample_size to base_size.
@@ -336,7 +349,8 @@ class Batch {
     std::vector<Column> columns_;
     std::string out_;
     std::string error_;
-    std::string warning_; // the engine's messages about this row
+    std::string warning_; // the engine's messages and the notes about this row
+    std::set<std::string> notesTold_;
     long long records_ = 0;
     long long failed_ = 0;
     long long warnings_ = 0;

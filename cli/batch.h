@@ -11,7 +11,7 @@ namespace tallymere::cli {
 // allowed, in any order and any subset) and one scenario per record; an empty cell or a missing
 // column takes the value from defaults. Writes the input columns as given, then sample_size,
 // base_size, error and warning (the engine's messages, such as a tolerance that reaches the
-// proportion); a record with a bad value (or longer than the CSV reader's limit) gets its
+// proportion, and the switches a row turned on that its method ignores); a record with a bad value (or longer than the CSV reader's limit) gets its
 // reason in error and no numbers, and the others go on. Engine messages and failures of the whole
 // run go to messages. Returns 0; 2 when the header is unusable or any record failed; 1 when reading
 // or writing failed. The columns method, ratio, continuity-correction, solve and sample-size (or a

@@ -106,8 +106,9 @@ const RunOptionDef kRunOptions[] = {
     {"format",
      "text|json|csv",
      [] {
-         return QStringLiteral("Output of a single run: text (the sample size alone), json or "
-                               "csv (default text).");
+         return QStringLiteral("Output of a single run: text (the sample size alone; the "
+                               "standard two proportions add each group's proportion on a "
+                               "second line), json or csv (default text).");
      }},
     {"batch",
      "file",

@@ -271,6 +271,49 @@ std::optional<std::string> CheckSurvey(const Scenario& scenario, const MethodCho
     return std::nullopt;
 }
 
+// The window's switches that only the program's formulas know, and the analyses where those
+// use them: elsewhere neither method does, and the method is not what leaves them out.
+struct IgnoredSwitch {
+    InputId Switch;
+    bool (*ProgramUses)(TAnalysisType);
+};
+
+const IgnoredSwitch kStandardIgnores[] = {
+    {InputId::SmallSample, IsSingle},
+    {InputId::ExtremeProportions, [](TAnalysisType t) { return t == atSingleProportion; }},
+};
+
+// A swept input and when the computation uses it; Why finishes "--sweep steps NAME, which ...".
+struct InputUse {
+    InputId Input;
+    bool (*Used)(const Scenario&, const MethodChoice&);
+    std::string (*Why)(const Scenario&);
+};
+
+std::string AnalysisDoesNotUse(const Scenario& s) {
+    return std::string(AnalysisName(s.Analysis)) + " does not use";
+}
+
+// Alpha, the tolerance and the sample size enter every computation (a sweep of the
+// tolerance beside --relative-tolerance is refused).
+const InputUse kInputUses[] = {
+    {InputId::Beta,
+     [](const Scenario& s, const MethodChoice&) { return IsComparison(s.Analysis); },
+     AnalysisDoesNotUse},
+    {InputId::StdDev,
+     [](const Scenario& s, const MethodChoice&) { return IsMeans(s.Analysis); },
+     AnalysisDoesNotUse},
+    {InputId::Proportion,
+     [](const Scenario& s, const MethodChoice&) { return !IsMeans(s.Analysis); },
+     AnalysisDoesNotUse},
+    {InputId::Population,
+     [](const Scenario& s, const MethodChoice&) { return s.SmallPopulation; },
+     [](const Scenario&) { return std::string("--small-population off leaves unused"); }},
+    {InputId::Response,
+     [](const Scenario& s, const MethodChoice&) { return s.NonResponse; },
+     [](const Scenario&) { return std::string("--non-response off leaves unused"); }},
+};
+
 } // namespace
 
 double MethodChoice::DesignEffectUsed() const {
@@ -383,6 +426,25 @@ std::optional<std::string> CheckStandardInputs(const Scenario& scenario,
         if (problem)
             return std::string(problem);
     }
+    return std::nullopt;
+}
+
+std::vector<std::string> IgnoredInputNotes(const Scenario& scenario, const MethodChoice& choice) {
+    std::vector<std::string> notes;
+    for (const IgnoredSwitch& ignored : kStandardIgnores)
+        if (choice.Method == SizeMethod::Standard && ignored.ProgramUses(scenario.Analysis) &&
+            TurnedOn(ignored.Switch, scenario))
+            notes.push_back("--method standard ignores --" +
+                            std::string(InputName(ignored.Switch)) + " on");
+    return notes;
+}
+
+std::optional<std::string>
+UnusedSweepNote(InputId input, const Scenario& scenario, const MethodChoice& choice) {
+    for (const InputUse& use : kInputUses)
+        if (use.Input == input && !use.Used(scenario, choice))
+            return "--sweep steps " + std::string(InputName(input)) + ", which " +
+                   use.Why(scenario);
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallymere::cli {
 
@@ -97,6 +98,16 @@ MethodCall ToMethodCall(const Scenario& scenario, const MethodChoice& choice);
 // method or when it can.
 std::optional<std::string> CheckStandardInputs(const Scenario& scenario,
                                                const MethodChoice& choice);
+
+// The switches the user turned on that the choice's method ignores where the program's method
+// would use them, one sentence each:
+// "--method standard ignores --small-sample on". Empty when there are none.
+std::vector<std::string> IgnoredInputNotes(const Scenario& scenario, const MethodChoice& choice);
+
+// Why stepping input changes no result, as a sentence: "--sweep steps sd, which
+// single-proportion does not use". Nothing when the computation uses it.
+std::optional<std::string>
+UnusedSweepNote(InputId input, const Scenario& scenario, const MethodChoice& choice);
 
 // Drops a ratio, continuity correction, test or relative tolerance that the scenario does not
 // use: what a batch does with the command line's values, which are only defaults of its cells.

@@ -2,6 +2,7 @@
 // results.
 #include "cli/method_result.h"
 
+#include "cli/csv.h"
 #include "engine/engine_listener.h"
 #include "engine/inverse.h"
 #include "engine/number_text.h"
@@ -86,6 +87,44 @@ void AppendSurveyCsv(std::string& out, const MethodResult& r, bool clusterColumn
     }
 }
 
+// The second line of the two proportions: which proportion each group was sized for.
+void AppendProportionsText(std::string& out, const std::array<double, 2>& proportions) {
+    for (int i = 0; i < 2; ++i) {
+        out += i == 0 ? "group 1: proportion " : ", group 2: proportion ";
+        AppendPlain(out, proportions[i]);
+    }
+    out += '\n';
+}
+
+// ,"notes":["..."] when there are notes. The program's own sentences need only quotes and
+// backslashes escaped.
+void AppendNotesJson(std::string& out, const std::vector<std::string>& notes) {
+    if (notes.empty())
+        return;
+    out += ",\"notes\":[";
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        out += i > 0 ? ",\"" : "\"";
+        for (const char c : notes[i]) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    out += ']';
+}
+
+std::string NotesCell(const std::vector<std::string>& notes) {
+    std::string joined;
+    for (const std::string& note : notes) {
+        joined += joined.empty() ? "" : "; ";
+        joined += note;
+    }
+    std::string cell;
+    AppendCsvField(cell, joined);
+    return cell;
+}
+
 std::string Text(const MethodResult& r) {
     std::string out;
     if (r.Solve == SolveFor::Tolerance) {
@@ -106,6 +145,8 @@ std::string Text(const MethodResult& r) {
     if (Clustered(r))
         AppendClustersText(out, r);
     out += '\n';
+    if (r.Solve == SolveFor::None && r.Sizes.Proportions)
+        AppendProportionsText(out, *r.Sizes.Proportions);
     return out;
 }
 
@@ -124,6 +165,7 @@ std::string Json(const MethodResult& r) {
         AppendDouble17(out, *r.Answer);
         if (r.Survey)
             AppendSurveyJson(out, r);
+        AppendNotesJson(out, r.Notes);
         out += "}\n";
         return out;
     }
@@ -153,6 +195,7 @@ std::string Json(const MethodResult& r) {
         AppendDouble17(out, (*r.Sizes.Proportions)[1]);
         out += ']';
     }
+    AppendNotesJson(out, r.Notes);
     out += "}\n";
     return out;
 }
@@ -162,7 +205,8 @@ std::string Csv(const MethodResult& r) {
     if (r.Solve != SolveFor::None) {
         out = "method,sample_size,";
         out += SolveName(r.Solve);
-        out += r.Survey ? ",test,design_effect\n" : "\n";
+        out += r.Survey ? ",test,design_effect" : "";
+        out += r.Notes.empty() ? "\n" : ",note\n";
         out += SizeMethodName(r.Method);
         out += ',';
         out += std::to_string(r.SampleSize);
@@ -170,13 +214,14 @@ std::string Csv(const MethodResult& r) {
         AppendDouble17(out, *r.Answer);
         if (r.Survey)
             AppendSurveyCsv(out, r, false);
-        out += '\n';
+        out += r.Notes.empty() ? "\n" : "," + NotesCell(r.Notes) + "\n";
         return out;
     }
     out = "method,sample_size,group1_size,group2_size,group1_base,group2_base";
     if (r.Survey)
         out += ",test,design_effect,group1_clusters,group2_clusters";
-    out += r.Sizes.Proportions ? ",group1_proportion,group2_proportion\n" : "\n";
+    out += r.Sizes.Proportions ? ",group1_proportion,group2_proportion" : "";
+    out += r.Notes.empty() ? "\n" : ",note\n";
     out += SizeMethodName(r.Method);
     out += ',';
     AppendTotal(out, r.Sizes);
@@ -196,7 +241,7 @@ std::string Csv(const MethodResult& r) {
         out += ',';
         AppendDouble17(out, (*r.Sizes.Proportions)[i]);
     }
-    out += '\n';
+    out += r.Notes.empty() ? "\n" : "," + NotesCell(r.Notes) + "\n";
     return out;
 }
 
@@ -222,6 +267,7 @@ MethodResult ComputeMethod(const Scenario& scenario,
     r.Test = options.Test;
     r.DesignEffect = options.Design.DesignEffect;
     r.ClusterSize = options.Design.ClusterSize;
+    r.Notes = IgnoredInputNotes(scenario, choice);
     switch (choice.Solve) {
     case SolveFor::None: {
         MessageListener listener(onMessage);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tallymere::cli {
 
@@ -21,6 +22,8 @@ struct MethodResult {
     MeanTest Test = MeanTest::Z;
     double DesignEffect = 1;
     double ClusterSize = 0; // 0: not counted in clusters
+    // Switches the user turned on that the method ignores (IgnoredInputNotes).
+    std::vector<std::string> Notes;
 };
 
 // Computes what choice asks of scenario. The program's messages go to onMessage; throws
@@ -34,15 +37,16 @@ std::string NoAnswerText(const MethodResult& result);
 
 // The text for stdout, ending in a line break; a solve must have its answer.
 // Text: "385", "388 + 388 = 776", or the answer with 10 significant digits; clustered sizes
-//       add their clusters: "560 (56 clusters of 10)".
+//       add their clusters: "560 (56 clusters of 10)". The two proportions add a second
+//       line, "group 1: proportion 0.5, group 2: proportion 0.6". Notes are not printed.
 // Json: {"method":"standard","sample_size":776,"group_sizes":[388,388],"base_sizes":[...]},
 //       with "group_proportions":[0.5,0.6] for the two proportions
 //       {"method":"standard","solve":"tolerance","sample_size":400,"tolerance":0.0489...}
 //       with a survey option also "test":"t","design_effect":1.45,"clusters":[56] (null when
-//       not clustered).
+//       not clustered); "notes":["..."] at the end when there are notes.
 // Csv:  a header and a row of the same; with a survey option also test, design_effect and
 //       the groups' clusters; group1_proportion and group2_proportion at the end for the two
-//       proportions.
+//       proportions; a note column last when there are notes, joined by "; ".
 std::string FormatMethodResult(const MethodResult& result, OutputFormat format);
 
 // A whole size as the window writes it, whatever its magnitude.

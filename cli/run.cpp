@@ -58,6 +58,8 @@ int RunSingle(const CliRequest& request, TextSink& out, TextSink& err) {
 
 // The standard method or an inverse question; a solve without an answer fails with 1.
 int RunMethodSingle(const CliRequest& request, TextSink& out, TextSink& err) {
+    for (const std::string& note : IgnoredInputNotes(request.Inputs, request.Method))
+        Tell(err, note);
     MethodResult result;
     try {
         result = ComputeMethod(

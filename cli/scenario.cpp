@@ -195,6 +195,54 @@ const InputDef& Def(InputId id) {
     return kInputs[static_cast<int>(id)];
 }
 
+// The value of text for def, into scenario; the reason when it is refused.
+std::optional<std::string>
+ConvertValue(const InputDef& def, std::string_view text, Scenario& scenario) {
+    switch (def.Type) {
+    case Kind::Analysis: {
+        const std::string_view word = TrimSpaces(text);
+        for (int i = 0; i < 4; ++i) {
+            if (word == kAnalysisNames[i]) {
+                scenario.Analysis = static_cast<TAnalysisType>(i);
+                return std::nullopt;
+            }
+        }
+        return Failure(text, "is not a type of analysis", def.Range);
+    }
+    case Kind::Real: {
+        // The extended value is rounded to the state's double in the mode in force.
+        const FloatingPointEnvironment environment;
+        const std::optional<Extended> value = ParseFloat(text, '.');
+        if (!value)
+            return Failure(text, "is not a real number", def.Range);
+        if (*value < def.Min || *value > def.Max)
+            return Failure(text, "is out of range", def.Range);
+        scenario.Fields.*def.FieldValue = *value;
+        scenario.*def.RealField = static_cast<double>(*value);
+        return std::nullopt;
+    }
+    case Kind::Whole: {
+        bool beyondRange = false;
+        const std::optional<std::int32_t> value = ParseInteger(text, &beyondRange);
+        if (!value)
+            return Failure(
+                text, beyondRange ? "is out of range" : "is not a whole number", def.Range);
+        if (*value < def.Min || *value > def.Max)
+            return Failure(text, "is out of range", def.Range);
+        scenario.*def.WholeField = static_cast<std::int32_t>(*value);
+        return std::nullopt;
+    }
+    case Kind::Switch: {
+        const std::string_view word = TrimSpaces(text);
+        if (word != "on" && word != "off")
+            return Failure(text, "is not on or off", {});
+        scenario.*def.SwitchField = word == "on";
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string_view TrimSpaces(std::string_view text, std::string_view blanks) {
@@ -258,51 +306,21 @@ std::string InputHelp(InputId id) {
     return help;
 }
 
-std::optional<std::string> ConvertInput(InputId id, std::string_view text, Scenario& scenario) {
+bool TurnedOn(InputId id, const Scenario& scenario) {
     const InputDef& def = Def(id);
-    switch (def.Type) {
-    case Kind::Analysis: {
-        const std::string_view word = TrimSpaces(text);
-        for (int i = 0; i < 4; ++i) {
-            if (word == kAnalysisNames[i]) {
-                scenario.Analysis = static_cast<TAnalysisType>(i);
-                return std::nullopt;
-            }
-        }
-        return Failure(text, "is not a type of analysis", def.Range);
-    }
-    case Kind::Real: {
-        // The extended value is rounded to the state's double in the mode in force.
-        const FloatingPointEnvironment environment;
-        const std::optional<Extended> value = ParseFloat(text, '.');
-        if (!value)
-            return Failure(text, "is not a real number", def.Range);
-        if (*value < def.Min || *value > def.Max)
-            return Failure(text, "is out of range", def.Range);
-        scenario.Fields.*def.FieldValue = *value;
-        scenario.*def.RealField = static_cast<double>(*value);
-        return std::nullopt;
-    }
-    case Kind::Whole: {
-        bool beyondRange = false;
-        const std::optional<std::int32_t> value = ParseInteger(text, &beyondRange);
-        if (!value)
-            return Failure(
-                text, beyondRange ? "is out of range" : "is not a whole number", def.Range);
-        if (*value < def.Min || *value > def.Max)
-            return Failure(text, "is out of range", def.Range);
-        scenario.*def.WholeField = static_cast<std::int32_t>(*value);
-        return std::nullopt;
-    }
-    case Kind::Switch: {
-        const std::string_view word = TrimSpaces(text);
-        if (word != "on" && word != "off")
-            return Failure(text, "is not on or off", {});
-        scenario.*def.SwitchField = word == "on";
-        return std::nullopt;
-    }
-    }
-    return std::nullopt;
+    return def.SwitchField && scenario.Given.test(static_cast<std::size_t>(id)) &&
+           scenario.*def.SwitchField;
+}
+
+std::string_view AnalysisName(TAnalysisType type) {
+    return kAnalysisNames[static_cast<int>(type)];
+}
+
+std::optional<std::string> ConvertInput(InputId id, std::string_view text, Scenario& scenario) {
+    auto problem = ConvertValue(Def(id), text, scenario);
+    if (!problem)
+        scenario.Given.set(static_cast<std::size_t>(id));
+    return problem;
 }
 
 EngineCall ToEngineCall(const Scenario& s) {

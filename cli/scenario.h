@@ -6,6 +6,7 @@
 #include "engine/sample_size.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -77,6 +78,9 @@ struct Scenario {
     bool ExtremeProportions = true;
     bool OneTailed = false;
     FieldValues Fields;
+    // The inputs the user's text set (an option or a batch cell), as opposed to start-up
+    // values: only what the user asked for is worth a note when it goes unused.
+    std::bitset<kInputCount> Given;
 };
 
 // Converts text into the scenario's value for id. Reals take the float field's grammar
@@ -85,8 +89,14 @@ struct Scenario {
 // Whole numbers take the integer spin field's grammar (ParseInteger: spaces before, none
 // after). On failure the
 // scenario is left alone and the reason comes back, naming the text and the range but not
-// the input: "'5' is out of range (0.001 to 1)".
+// the input: "'5' is out of range (0.001 to 1)". On success id counts as Given.
 std::optional<std::string> ConvertInput(InputId id, std::string_view text, Scenario& scenario);
+
+// Whether the user's text turned the switch id on; false for inputs that are not switches.
+bool TurnedOn(InputId id, const Scenario& scenario);
+
+// The analysis as its option names it: "single-mean", "proportion-difference".
+std::string_view AnalysisName(TAnalysisType type);
 
 // What the window hands the engine for these inputs: Ready, the response as percent / 100,
 // and the small-sample switch only where its check box is enabled (single values).

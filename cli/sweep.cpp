@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace tallymere::cli {
 namespace {
@@ -67,6 +68,23 @@ bool ReachesAsWritten(const SweepSpec& s, Extended i) {
     AppendValueText(value, v, IsWholeInput(s));
     AppendValueText(to, s.To, IsWholeInput(s));
     return value == to;
+}
+
+// What the whole run leaves unused although the user asked for it, told once on err; the
+// first row's note carries it too.
+std::string
+RunNote(const SweepSpec& s, const Scenario& scenario, const MethodChoice& choice, TextSink& err) {
+    std::vector<std::string> notes = IgnoredInputNotes(scenario, choice);
+    if (s.Input)
+        if (auto unused = UnusedSweepNote(*s.Input, scenario, choice))
+            notes.push_back(*unused);
+    std::string joined;
+    for (const std::string& note : notes) {
+        err.Write(MessageLine(note));
+        joined += joined.empty() ? "" : "; ";
+        joined += note;
+    }
+    return joined;
 }
 
 } // namespace
@@ -172,6 +190,7 @@ int RunSweep(const SweepSpec& sweep,
         note.append(message);
     };
     bool written = true;
+    const std::string runNote = RunNote(sweep, scenario, choice, err);
     for (long long i = 0; i <= sweep.Steps && written; ++i) {
         Extended v = sweep.From + static_cast<Extended>(i) * sweep.Step;
         if (v > sweep.To)
@@ -213,6 +232,8 @@ int RunSweep(const SweepSpec& sweep,
         buffer += ',';
         buffer += cells;
         buffer += ',';
+        if (i == 0 && !runNote.empty())
+            note = note.empty() ? runNote : runNote + "; " + note;
         AppendCsvField(buffer, note);
         buffer += '\n';
         if (buffer.size() >= kFlushBytes) {

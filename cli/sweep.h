@@ -31,7 +31,9 @@ std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const Met
 // Writes the header and one row per value, streamed in large blocks: the swept value as it
 // would be typed, then sample_size (with group1_size and group2_size for the standard
 // method), or the tolerance or power solved for, and a note saying why a row has no number
-// or what the program's method said. Returns 0, or 1 when writing failed.
+// or what the program's method said. What the whole run leaves unused although the user
+// asked for it (a swept input, a switch the method ignores) goes once to err and into the
+// first row's note. Returns 0, or 1 when writing failed.
 int RunSweep(const SweepSpec& sweep,
              const Scenario& scenario,
              const MethodChoice& choice,

@@ -63,11 +63,28 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "3171 + 32 = 3203\n",
                    ""},
-        MethodCase{"proportions", Standard(kProportions), 0, "388 + 388 = 776\n", ""},
+        MethodCase{"proportions",
+                   Standard(kProportions),
+                   0,
+                   "388 + 388 = 776\ngroup 1: proportion 0.5, group 2: proportion 0.6\n",
+                   ""},
         MethodCase{"proportions_cc",
                    Standard(Plus(kProportions, {"--continuity-correction", "on"})),
                    0,
-                   "408 + 408 = 816\n",
+                   "408 + 408 = 816\ngroup 1: proportion 0.5, group 2: proportion 0.6\n",
+                   ""},
+        // Above 0.5 group 2 has p - d, which decides the sizes once the ratio is not 1.
+        MethodCase{"proportions_above_half",
+                   Standard({"--analysis",
+                             "proportion-difference",
+                             "--proportion",
+                             "0.7",
+                             "--tolerance",
+                             "0.1",
+                             "--ratio",
+                             "2"}),
+                   0,
+                   "270 + 539 = 809\ngroup 1: proportion 0.7, group 2: proportion 0.6\n",
                    ""},
         MethodCase{"power_388",
                    Standard(Plus(kProportions, {"--solve", "power", "--sample-size", "388"})),
@@ -107,8 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         // Above 0.5 the second group has p - d; with a ratio of 2 that decides the sizes.
         MethodCase{"csv_proportions",
-                   Standard({"--analysis", "proportion-difference", "--proportion", "0.7",
-                             "--tolerance", "0.1", "--ratio", "2", "--format", "csv"}),
+                   Standard({"--analysis",
+                             "proportion-difference",
+                             "--proportion",
+                             "0.7",
+                             "--tolerance",
+                             "0.1",
+                             "--ratio",
+                             "2",
+                             "--format",
+                             "csv"}),
                    0,
                    "method,sample_size,group1_size,group2_size,group1_base,group2_base,"
                    "group1_proportion,group2_proportion\n"
@@ -191,41 +216,94 @@ INSTANTIATE_TEST_SUITE_P(
     RunTest,
     ::testing::Values(
         MethodCase{"alpha1_any_tolerance",
-                   {"--analysis", "single-proportion", "--method", "standard", "--alpha", "1",
-                    "--solve", "tolerance", "--sample-size", "10"},
+                   {"--analysis",
+                    "single-proportion",
+                    "--method",
+                    "standard",
+                    "--alpha",
+                    "1",
+                    "--solve",
+                    "tolerance",
+                    "--sample-size",
+                    "10"},
                    0,
                    "0\n",
                    ""},
         MethodCase{"one_tailed_alpha_above_half",
-                   {"--analysis", "single-proportion", "--method", "standard", "--alpha", "0.6",
-                    "--one-tailed", "on", "--solve", "tolerance", "--sample-size", "10"},
+                   {"--analysis",
+                    "single-proportion",
+                    "--method",
+                    "standard",
+                    "--alpha",
+                    "0.6",
+                    "--one-tailed",
+                    "on",
+                    "--solve",
+                    "tolerance",
+                    "--sample-size",
+                    "10"},
                    0,
                    "0\n",
                    ""},
         MethodCase{"power_equal_to_tail",
-                   Standard({"--analysis", "mean-difference", "--alpha", "0.11", "--beta",
-                             "0.945", "--tolerance", "1830", "--sd", "1760", "--ratio", "3.4"}),
+                   Standard({"--analysis",
+                             "mean-difference",
+                             "--alpha",
+                             "0.11",
+                             "--beta",
+                             "0.945",
+                             "--tolerance",
+                             "1830",
+                             "--sd",
+                             "1760",
+                             "--ratio",
+                             "3.4"}),
                    0,
                    "0 + 0 = 0\n",
                    ""},
         MethodCase{"continuity_power_at_alpha",
-                   Standard({"--analysis", "proportion-difference", "--alpha", "1", "--beta",
-                             "0.5", "--tolerance", "0.1", "--continuity-correction", "on"}),
+                   Standard({"--analysis",
+                             "proportion-difference",
+                             "--alpha",
+                             "1",
+                             "--beta",
+                             "0.5",
+                             "--tolerance",
+                             "0.1",
+                             "--continuity-correction",
+                             "on"}),
                    0,
-                   "10 + 10 = 20\n",
+                   "10 + 10 = 20\ngroup 1: proportion 0.5, group 2: proportion 0.6\n",
                    ""},
         MethodCase{"total_above_2_53",
-                   Standard({"--analysis", "mean-difference", "--sd", "2147483647",
-                             "--tolerance", "0.01", "--ratio", "20"}),
+                   Standard({"--analysis",
+                             "mean-difference",
+                             "--sd",
+                             "2147483647",
+                             "--tolerance",
+                             "0.01",
+                             "--ratio",
+                             "20"}),
                    0,
                    "380063973423803522875392 + 7601279468476070457507840 = "
                    "7981343441899873980383232\n",
                    ""},
         // Sizes fall, rise and fall again with the tolerance: 0.27 gives 6 + 1, 0.8 gives 12 + 1.
         MethodCase{"tolerance_power_below_half",
-                   Standard({"--analysis", "proportion-difference", "--alpha", "0.1623",
-                             "--beta", "0.8", "--proportion", "0.13", "--ratio", "0.01",
-                             "--solve", "tolerance", "--sample-size", "6"}),
+                   Standard({"--analysis",
+                             "proportion-difference",
+                             "--alpha",
+                             "0.1623",
+                             "--beta",
+                             "0.8",
+                             "--proportion",
+                             "0.13",
+                             "--ratio",
+                             "0.01",
+                             "--solve",
+                             "tolerance",
+                             "--sample-size",
+                             "6"}),
                    0,
                    "0.262570762\n",
                    ""},
@@ -238,6 +316,106 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--sweep", "tolerance=0.1:0.4000000000000001:0.1"},
                    0,
                    "tolerance,sample_size,note\n0.1,800,\n0.2,236,\n0.3,116,\n0.4,69,\n",
+                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Switches the standard method ignores, and swept inputs nothing uses, are noted once on
+// stderr and in JSON and CSV; defaults and switches turned off are not.
+INSTANTIATE_TEST_SUITE_P(
+    Notes,
+    RunTest,
+    ::testing::Values(
+        MethodCase{"small_sample_on",
+                   Standard(Plus(kProportion, {"--small-sample", "on"})),
+                   0,
+                   "385\n",
+                   "tallymere-cli: --method standard ignores --small-sample on\n"},
+        MethodCase{
+            "switches_off",
+            Standard(Plus(kProportion, {"--small-sample", "off", "--extreme-proportions", "off"})),
+            0,
+            "385\n",
+            ""},
+        MethodCase{"comparison_switches_on",
+                   Standard(Plus(kMeans, {"--small-sample", "on", "--extreme-proportions", "on"})),
+                   0,
+                   "63 + 63 = 126\n",
+                   ""},
+        MethodCase{"program_small_sample_on",
+                   Plus(kProportion, {"--small-sample", "on", "--small-population", "off"}),
+                   0,
+                   "404\n",
+                   ""},
+        MethodCase{
+            "json_both",
+            Standard(
+                Plus(kProportion,
+                     {"--small-sample", "on", "--extreme-proportions", "on", "--format", "json"})),
+            0,
+            "{\"method\":\"standard\",\"sample_size\":385,\"group_sizes\":[385],"
+            "\"base_sizes\":[384.14588206941266],\"notes\":[\"--method standard ignores "
+            "--small-sample on\",\"--method standard ignores --extreme-proportions on\"]}\n",
+            "tallymere-cli: --method standard ignores --small-sample on\n"
+            "tallymere-cli: --method standard ignores --extreme-proportions on\n"},
+        MethodCase{"csv_solve",
+                   Standard(Plus(kProportion,
+                                 {"--extreme-proportions",
+                                  "on",
+                                  "--solve",
+                                  "tolerance",
+                                  "--sample-size",
+                                  "400",
+                                  "--format",
+                                  "csv"})),
+                   0,
+                   "method,sample_size,tolerance,note\n"
+                   "standard,400,0.048999099613501365,--method standard ignores "
+                   "--extreme-proportions on\n",
+                   "tallymere-cli: --method standard ignores --extreme-proportions on\n"},
+        MethodCase{"csv_sizes",
+                   Standard(Plus(kProportion, {"--extreme-proportions", "on", "--format", "csv"})),
+                   0,
+                   "method,sample_size,group1_size,group2_size,group1_base,group2_base,note\n"
+                   "standard,385,385,,384.14588206941266,,--method standard ignores "
+                   "--extreme-proportions on\n",
+                   "tallymere-cli: --method standard ignores --extreme-proportions on\n"},
+        MethodCase{"sweep_sd_of_proportion",
+                   Plus(kProportion, {"--sweep", "sd=1:3:1", "--small-population", "off"}),
+                   0,
+                   "sd,sample_size,note\n"
+                   "1,404,\"--sweep steps sd, which single-proportion does not use\"\n"
+                   "2,404,\n3,404,\n",
+                   "tallymere-cli: --sweep steps sd, which single-proportion does not use\n"},
+        MethodCase{"sweep_population_uncorrected",
+                   Standard(Plus(kProportion,
+                                 {"--sweep", "population=100:200:100", "--small-sample", "on"})),
+                   0,
+                   "population,sample_size,group1_size,group2_size,note\n"
+                   "100,385,385,,\"--method standard ignores --small-sample on; --sweep steps "
+                   "population, which --small-population off leaves unused\"\n"
+                   "200,385,385,,\n",
+                   "tallymere-cli: --method standard ignores --small-sample on\n"
+                   "tallymere-cli: --sweep steps population, which --small-population off "
+                   "leaves unused\n"},
+        MethodCase{"sweep_beta_single",
+                   {"--sweep", "beta=0.1:0.2:0.1"},
+                   0,
+                   "beta,sample_size,note\n"
+                   "0.1,116,\"--sweep steps beta, which single-mean does not use\"\n"
+                   "0.2,116,\n",
+                   "tallymere-cli: --sweep steps beta, which single-mean does not use\n"},
+        MethodCase{"sweep_response_off",
+                   {"--sweep", "response=50:60:10"},
+                   0,
+                   "response,sample_size,note\n"
+                   "50,116,\"--sweep steps response, which --non-response off leaves unused\"\n"
+                   "60,116,\n",
+                   "tallymere-cli: --sweep steps response, which --non-response off leaves "
+                   "unused\n"},
+        MethodCase{"sweep_used_input",
+                   {"--sweep", "response=50:60:10", "--non-response", "on"},
+                   0,
+                   "response,sample_size,note\n50,232,\n60,194,\n",
                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -495,6 +673,48 @@ TEST(MethodBatchTest, ToleranceReachingTheProportionWarnsInItsRow) {
               "value.\n"
               "proportion-difference,program,0.1,48,,,,,47.039999999999985,,\n");
     EXPECT_EQ(err.Text(), "tallymere-cli: line 2: Tolerance value exceeds proportion value.\n");
+}
+
+} // namespace
+
+namespace {
+
+// A row's own cell or the command line turning on a switch that the row's method ignores:
+// each such row says so in its warning column, the terminal once for the run. A comparison
+// uses neither switch by either method, so nothing is noted there.
+TEST(MethodBatchTest, IgnoredSwitchesNotedInTheirRowsAndOnce) {
+    const Invocation run = RunProgram({QStringLiteral("--batch"),
+                                       QStringLiteral("-"),
+                                       QStringLiteral("--small-population"),
+                                       QStringLiteral("off"),
+                                       QStringLiteral("--extreme-proportions"),
+                                       QStringLiteral("on")},
+                                      "analysis,method,small-sample\n"
+                                      "single-proportion,standard,on\n"
+                                      "single-proportion,standard,\n"
+                                      "single-proportion,standard,on\n"
+                                      "single-proportion,program,on\n"
+                                      "single-mean,standard,on\n"
+                                      "mean-difference,standard,on\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "analysis,method,small-sample,sample_size,group1_size,group2_size,"
+              "solved_tolerance,power,base_size,error,warning\n"
+              "single-proportion,standard,on,11,11,,,,,,--method standard ignores "
+              "--small-sample on; --method standard ignores --extreme-proportions on\n"
+              "single-proportion,standard,,11,11,,,,,,--method standard ignores "
+              "--extreme-proportions on\n"
+              "single-proportion,standard,on,11,11,,,,,,--method standard ignores "
+              "--small-sample on; --method standard ignores --extreme-proportions on\n"
+              "single-proportion,program,on,20,,,,,10.671111111111111,,\n"
+              "single-mean,standard,on,97,97,,,,,,--method standard ignores "
+              "--small-sample on\n"
+              "mean-difference,standard,on,786,393,393,,,,,\n");
+    EXPECT_EQ(run.err,
+              "tallymere-cli: --method standard ignores --small-sample on (first at line 2; "
+              "the warning column marks every row)\n"
+              "tallymere-cli: --method standard ignores --extreme-proportions on (first at "
+              "line 2; the warning column marks every row)\n");
 }
 
 } // namespace

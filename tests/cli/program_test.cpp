@@ -106,7 +106,7 @@ TEST(Program, StandardMethodAndSweep) {
         "--method", "standard", "--small-population", "off", "--analysis", "proportion-difference"};
     const Invocation sizes = RunProgram(standard + QStringList{"--tolerance", "0.1"});
     EXPECT_EQ(sizes.status, 0);
-    EXPECT_EQ(sizes.out, "388 + 388 = 776\n");
+    EXPECT_EQ(sizes.out, "388 + 388 = 776\ngroup 1: proportion 0.5, group 2: proportion 0.6\n");
     const Invocation sweep = RunProgram(
         standard +
         QStringList{"--tolerance", "0.1", "--solve", "power", "--sweep", "sample-size=48:10048:1"});
