@@ -33,7 +33,7 @@ namespace std {
 
 namespace tallymere_compat {
 
-template <typename Real> const char* Spec(chars_format fmt, bool withPrecision) {
+template <typename Real> const char* Pattern(chars_format fmt, bool withPrecision) {
     constexpr bool isLong = sizeof(Real) > sizeof(double);
     if (fmt == chars_format::fixed)
         return withPrecision ? (isLong ? "%.*Lf" : "%.*f") : (isLong ? "%Lf" : "%f");
@@ -52,7 +52,7 @@ inline to_chars_result Copied(char* first, char* last, const char* text, int n) 
 template <typename Real>
 to_chars_result Print(char* first, char* last, Real value, chars_format fmt, int precision) {
     char text[512];
-    const int n = std::snprintf(text, sizeof text, Spec<Real>(fmt, true), precision, value);
+    const int n = std::snprintf(text, sizeof text, Pattern<Real>(fmt, true), precision, value);
     return Copied(first, last, text, n);
 }
 

@@ -3,6 +3,7 @@ import { defineConfig } from '@playwright/test';
 
 export default defineConfig({
   testDir: './tests',
+  testMatch: '*.test.mjs',
   workers: 1,
   retries: 0,
   timeout: 180000,
