@@ -9,7 +9,6 @@
 #include "engine/number_text.h"
 #include "engine/precision.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -28,17 +27,7 @@ bool IsWholeInput(const SweepSpec& s) {
 // The value's text as a person would type it: 15 significant digits drop the binary
 // noise of From + i Step, and the row computes exactly what that text would.
 void AppendValueText(std::string& out, Extended value, bool whole) {
-    char buf[48];
-#if !TALLYMERE_HARDWARE_EXTENDED
-    if (!whole) {
-        out += SoftGeneral(value, 15);
-        return;
-    }
-#endif
-    const auto r =
-        whole ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value))
-              : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    out.append(buf, r.ptr);
+    out += whole ? FormatInteger(static_cast<long long>(value)) : FormatGeneral(value, 15);
 }
 
 // Checks one end of the range with the input's own conversion.

@@ -309,6 +309,17 @@ std::string FormatReportNumber(Extended value) {
     return FormatFloat(value, ntGeneral, 15, 0, '.');
 }
 
+std::string FormatGeneral(Extended value, int digits) {
+    const FloatingPointEnvironment environment;
+#if TALLYMERE_HARDWARE_EXTENDED
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    return std::string(buf, r.ptr);
+#else
+    return SoftGeneral(value, digits);
+#endif
+}
+
 std::string FormatDiagnostic(double value) {
     const FloatingPointEnvironment environment;
     if (!std::isfinite(value))

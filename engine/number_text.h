@@ -45,6 +45,10 @@ FormatFloat(Extended value, TNumericType type, int digits, int decimals, char se
 // The report's real numbers: general format, 15 significant digits, ".".
 std::string FormatReportNumber(Extended value);
 
+// printf's %.*Lg without its trailing zeros: digits significant digits, correctly rounded,
+// "." and an exponent such as "e-05" where %g uses one.
+std::string FormatGeneral(Extended value, int digits);
+
 // The diagnostic format: two significant digits and at most two decimals,
 // written with exactly two decimals ("1.50", "0.20", "12.00"); a value that
 // rounds to 100 or more is written "1.2E2", "1E2".

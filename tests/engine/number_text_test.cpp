@@ -210,6 +210,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{"zero", 0, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The sweep's value texts: printf's %g, correctly rounded (a tie of the 18-digit form
+// would round away from zero in FormatFloat), in hardware and in software alike.
+TEST(FormatGeneralTest, PrintfGeneralForm) {
+    const Extended step = Extended(1) / 10;
+    EXPECT_EQ(FormatGeneral(step * 3, 15), "0.3");
+    EXPECT_EQ(FormatGeneral(Extended(1) / 3, 15), "0.333333333333333");
+    EXPECT_EQ(FormatGeneral(Extended(2) / 3, 15), "0.666666666666667");
+    EXPECT_EQ(FormatGeneral(Extended(1) / 100000, 15), "1e-05");
+    EXPECT_EQ(FormatGeneral(Extended(2147483647), 15), "2147483647");
+    EXPECT_EQ(FormatGeneral(Extended(1e15L), 15), "1e+15");
+    EXPECT_EQ(FormatGeneral(Extended(-0.125L), 2), "-0.12"); // a binary tie goes to even
+}
+
 struct DiagnosticCase {
     const char* name;
     double value;
