@@ -30,13 +30,15 @@ export async function serveWebDir() {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
-// Runs tallymere-cli with args; resolves to its stdout as a Buffer.
-export function cli(args) {
+// Runs tallymere-cli with args, and input on its standard input when given; resolves to its
+// stdout as a Buffer.
+export function cli(args, input = null) {
   return new Promise((ok, fail) => {
-    execFile(cliPath, args, { encoding: 'buffer', maxBuffer: 1 << 24 }, (error, stdout, stderr) => {
+    const child = execFile(cliPath, args, { encoding: 'buffer', maxBuffer: 1 << 28 }, (error, stdout, stderr) => {
       if (error && error.code !== 0) fail(new Error(`${args.join(' ')}: ${stderr}`));
       else ok(stdout);
     });
+    child.stdin.end(input ?? '');
   });
 }
 

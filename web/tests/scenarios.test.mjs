@@ -44,25 +44,25 @@ function computeInPage(list) {
     c.setSpin(1, s.response);
     checks.forEach((f, i) => c.setCheck(i, s[f] === 'on'));
     const r = c.result();
-    return { sample_size: Number(r.shown), base_size: r.baseSize, critical_value: r.criticalValue,
+    const row = { sample_size: Number(r.shown), base_size: r.baseSize, critical_value: r.criticalValue,
       spread: r.spread, tolerance: r.tolerance, steps: r.steps.map((x) => ({ name: x.name, size: x.size })) };
+    // The window's message boxes are the batch row's warnings.
+    if (r.messages.length > 0) row.warnings = r.messages;
+    return row;
   });
   c.delete();
   return out;
 }
 
-async function cliResults(list, parallel = 4) {
-  const out = new Array(list.length);
-  let next = 0;
-  async function worker() {
-    while (next < list.length) {
-      const i = next++;
-      const args = ['--format', 'json', ...Object.entries(list[i]).flatMap(([k, v]) => [`--${k}`, v])];
-      out[i] = JSON.parse((await cli(args)).toString('utf8'));
-    }
-  }
-  await Promise.all(Array.from({ length: parallel }, worker));
-  return out;
+// The command line's JSON for every scenario: one batch, one object per line, each the object
+// a single run prints, plus the row's warnings.
+async function cliResults(list) {
+  const keys = Object.keys(list[0]);
+  const csv = [keys.join(','), ...list.map((s) => keys.map((k) => s[k]).join(','))].join('\n') + '\n';
+  const lines = (await cli(['--batch', '-', '--format', 'json'], csv)).toString('utf8').split('\n');
+  expect(lines.pop()).toBe('');
+  expect(lines.length).toBe(list.length);
+  return lines.map((line) => JSON.parse(line));
 }
 
 test(`${COUNT} random scenarios equal the command line`, async ({ page }) => {
