@@ -4,6 +4,8 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <ios>
 
 namespace tallymere {
@@ -18,6 +20,29 @@ bool IsDigit(char c) {
 }
 
 } // namespace
+
+#if LDBL_MANT_DIG == 64
+SoftExtended::Number SoftExtended::FromX87(long double value) {
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    std::uint64_t significand = 0;
+    for (int i = 7; i >= 0; --i)
+        significand = significand << 8 | bytes[i];
+    const unsigned signAndExponent = bytes[9] << 8 | bytes[8];
+    const bool negative = (signAndExponent & 0x8000) != 0;
+    const int exponent = static_cast<int>(signAndExponent & 0x7fff);
+    Number n;
+    if (exponent == 0x7fff) {
+        n = (significand << 1) == 0 ? std::numeric_limits<Number>::infinity()
+                                    : std::numeric_limits<Number>::quiet_NaN();
+    } else {
+        // Below the normal range (exponent 0) the value is kept as subnormals are: as 0.
+        n = Number(significand);
+        n = ldexp(n, (exponent == 0 ? 1 : exponent) - 16383 - 63);
+    }
+    return negative ? Number(-n) : n;
+}
+#endif
 
 // The text's exact value as a fraction of whole numbers, which Boost rounds
 // once, to nearest with ties to even; its own reading of decimal text rounds

@@ -67,7 +67,9 @@ class SoftExtended {
     // A wider long double (a 113-bit quad) goes through a type that holds it
     // exactly, so that it is rounded once, not once per piece.
     template <typename T> static Number From(T value) {
-        if constexpr (std::is_same_v<T, long double> && LDBL_MANT_DIG > 64) {
+        if constexpr (std::is_same_v<T, long double> && LDBL_MANT_DIG == 64) {
+            return FromX87(value);
+        } else if constexpr (std::is_same_v<T, long double> && LDBL_MANT_DIG > 64) {
             using Wide = boost::multiprecision::number<
                 boost::multiprecision::cpp_bin_float<128, boost::multiprecision::digit_base_2>,
                 boost::multiprecision::et_off>;
@@ -76,6 +78,10 @@ class SoftExtended {
             return Number(value);
         }
     }
+
+    // From its bits rather than by arithmetic: a static table's constant is converted
+    // before main, when the x87 unit may still carry a caller's shorter precision.
+    static Number FromX87(long double value);
 
     Number n_{0};
 };

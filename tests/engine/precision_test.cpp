@@ -196,6 +196,7 @@ std::string Bits(double value) {
     return std::to_string(std::bit_cast<std::uint64_t>(value));
 }
 
+#if TALLYMERE_HARDWARE_EXTENDED
 std::string Bits(long double value) {
     unsigned char bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
@@ -204,6 +205,14 @@ std::string Bits(long double value) {
         out += std::to_string(bytes[i]) + '.';
     return out;
 }
+#else
+// The software real's exact value: significand, binary exponent and sign.
+std::string Bits(const SoftExtended& value) {
+    const auto& b = value.Value().backend();
+    return std::to_string(*b.bits().limbs()) + 'p' + std::to_string(b.exponent()) +
+           (b.sign() ? '-' : '+');
+}
+#endif
 
 std::string Bits(const GroupSizes& g) {
     std::string out = std::to_string(g.Groups);
