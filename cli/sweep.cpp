@@ -78,13 +78,9 @@ RunNote(const SweepSpec& s, const Scenario& scenario, const MethodChoice& choice
     if (s.Input)
         if (auto unused = UnusedSweepNote(*s.Input, scenario, choice))
             notes.push_back(*unused);
-    std::string joined;
-    for (const std::string& note : notes) {
+    for (const std::string& note : notes)
         err.Write(MessageLine(note));
-        joined += joined.empty() ? "" : "; ";
-        joined += note;
-    }
-    return joined;
+    return JoinNotes(notes);
 }
 
 } // namespace
@@ -186,8 +182,7 @@ int RunSweep(const SweepSpec& sweep,
     std::string cells;
     std::string note;
     const MessageHandler onMessage = [&note](std::string_view message) {
-        note += note.empty() ? "" : "; ";
-        note.append(message);
+        AppendNote(note, message);
     };
     bool written = true;
     const std::string runNote = RunNote(sweep, scenario, choice, err);
@@ -232,8 +227,12 @@ int RunSweep(const SweepSpec& sweep,
         buffer += ',';
         buffer += cells;
         buffer += ',';
-        if (i == 0 && !runNote.empty())
-            note = note.empty() ? runNote : runNote + "; " + note;
+        if (i == 0 && !runNote.empty()) {
+            std::string first = runNote;
+            if (!note.empty())
+                AppendNote(first, note);
+            note = std::move(first);
+        }
         AppendCsvField(buffer, note);
         buffer += '\n';
         if (buffer.size() >= kFlushBytes) {
