@@ -37,7 +37,8 @@ class Batch : public BatchListener {
         if (const int status = ReadHeader(header); status != 0)
             return status;
         BatchRowComputer computer(*header, defaults_, choice_, *this);
-        writer_ = format_ == OutputFormat::Json ? MakeJsonBatchWriter() : MakeCsvBatchWriter(*header);
+        writer_ =
+            format_ == OutputFormat::Json ? MakeJsonBatchWriter() : MakeCsvBatchWriter(*header);
         writer_->AppendHeader(out_);
         CsvReader::Result result;
         while ((result = reader_.Next(record_)) == CsvReader::Result::Record) {

@@ -35,8 +35,8 @@ BatchLayout LayoutOf(const MethodChoice& choice) {
 BatchLayout Widened(BatchLayout layout, const BatchColumn& column) {
     if (column.Input)
         return layout;
-    return std::max(layout, IsSurveyColumn(column.Method) ? BatchLayout::Survey
-                                                          : BatchLayout::Methods);
+    return std::max(layout,
+                    IsSurveyColumn(column.Method) ? BatchLayout::Survey : BatchLayout::Methods);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ class BatchRowComputer {
     const MethodChoice defaultChoice_;
     BatchListener& listener_;
     MessageHandler onMessage_;
-    BatchRow* row_ = nullptr;     // the row being computed, for onMessage_
+    BatchRow* row_ = nullptr;                  // the row being computed, for onMessage_
     std::bitset<kMethodInputCount> givenHere_; // the methods' cells that the record filled
 };
 

@@ -1,4 +1,4 @@
-// Escaping of control characters for the terminal, decoding UTF-8 only as far as needed; notes joined.
+// Terminal escaping of control characters (UTF-8 decoded only as needed), and notes joined.
 #include "cli/messages.h"
 
 #include "cli/program_name.h"

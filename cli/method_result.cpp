@@ -105,7 +105,8 @@ void FillSizeCells(const MethodResult& r, ResultCells& cells) {
         AppendDouble17(cells[Shifted(ResultColumn::Group1Base, i)], r.Sizes.Base[i]);
     }
     for (int i = 0; r.Sizes.Proportions && i < 2; ++i)
-        AppendDouble17(cells[Shifted(ResultColumn::Group1Proportion, i)], (*r.Sizes.Proportions)[i]);
+        AppendDouble17(cells[Shifted(ResultColumn::Group1Proportion, i)],
+                       (*r.Sizes.Proportions)[i]);
 }
 
 std::string Text(const MethodResult& r) {

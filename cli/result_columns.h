@@ -57,7 +57,9 @@ void AppendColumnNames(std::string& out, ColumnSets sets);
 // One row's cells by column, reused from row to row; a cell nobody fills stays empty.
 class ResultCells {
   public:
-    std::string& operator[](ResultColumn column) { return cells_[static_cast<std::size_t>(column)]; }
+    std::string& operator[](ResultColumn column) {
+        return cells_[static_cast<std::size_t>(column)];
+    }
     void Clear();
     // Appends the cells of the columns in sets, quoted where CSV needs it, separated by commas
     // and ended by a line break.
