@@ -10,7 +10,8 @@ BatchRowComputer::BatchRowComputer(const BatchHeader& header,
                                    const Scenario& defaults,
                                    const MethodChoice& choice,
                                    BatchListener& listener)
-    : columns_(header.Columns), defaults_(defaults), defaultChoice_(choice), listener_(listener) {
+    : columns_(header.Columns), plain_(header.Layout == BatchLayout::Plain), defaults_(defaults),
+      defaultChoice_(choice), listener_(listener) {
     onMessage_ = [this](std::string_view message) {
         // In the row too: a batch's reader looks at the file, not at the terminal.
         row_->Warnings.emplace_back(message);
@@ -27,7 +28,11 @@ void BatchRowComputer::Compute(const CsvRecord& record, BatchRow& row) {
     Scenario scenario = defaults_;
     MethodChoice choice = defaultChoice_;
     row.Error = Convert(record, scenario, choice);
-    if (row.Error.empty())
+    if (!row.Error.empty())
+        return;
+    if (plain_)
+        ComputePlain(scenario, row);
+    else
         ComputeResult(scenario, RowChoice(scenario, choice), row);
 }
 
@@ -72,16 +77,24 @@ void BatchRowComputer::ComputeResult(const Scenario& scenario,
         row.Error = *problem;
         return;
     }
+    if (choice.IsPlainProgram()) {
+        ComputePlain(scenario, row);
+        return;
+    }
     try {
-        if (choice.IsPlainProgram()) {
-            row.Plain = Calculate(scenario, onMessage_);
-            return;
-        }
         MethodResult result = ComputeMethod(scenario, choice, onMessage_);
         if (result.Solve != SolveFor::None && !result.Answer)
             row.Error = NoAnswerText(result);
         else
             row.Method = std::move(result);
+    } catch (const EngineError& e) {
+        row.Error = e.Message();
+    }
+}
+
+void BatchRowComputer::ComputePlain(const Scenario& scenario, BatchRow& row) {
+    try {
+        row.Plain = Calculate(scenario, onMessage_);
     } catch (const EngineError& e) {
         row.Error = e.Message();
     }

@@ -46,11 +46,13 @@ class BatchRowComputer {
 
   private:
     std::string Convert(const CsvRecord& record, Scenario& scenario, MethodChoice& choice);
+    void ComputePlain(const Scenario& scenario, BatchRow& row);
     void ComputeResult(const Scenario& scenario, const MethodChoice& choice, BatchRow& row);
     MethodChoice RowChoice(const Scenario& scenario, MethodChoice choice) const;
     bool GivenHere(MethodInputId id) const;
 
     const std::vector<BatchColumn> columns_;
+    const bool plain_; // no methods' columns or options: every row the plain command's
     const Scenario defaults_;
     const MethodChoice defaultChoice_;
     BatchListener& listener_;

@@ -50,8 +50,10 @@ void AppendColumnNames(std::string& out, ColumnSets sets) {
 }
 
 void ResultCells::Clear() {
-    for (std::string& cell : cells_)
-        cell.clear();
+    // A batch clears its cells for every row; most stay empty.
+    for (std::size_t i = 0; filled_ != 0; ++i, filled_ >>= 1)
+        if (filled_ & 1U)
+            cells_[i].clear();
 }
 
 void ResultCells::AppendRow(std::string& out, ColumnSets sets) const {

@@ -58,7 +58,9 @@ void AppendColumnNames(std::string& out, ColumnSets sets);
 class ResultCells {
   public:
     std::string& operator[](ResultColumn column) {
-        return cells_[static_cast<std::size_t>(column)];
+        const auto i = static_cast<std::size_t>(column);
+        filled_ |= 1U << i;
+        return cells_[i];
     }
     void Clear();
     // Appends the cells of the columns in sets, quoted where CSV needs it, separated by commas
@@ -67,6 +69,7 @@ class ResultCells {
 
   private:
     std::array<std::string, kResultColumnCount> cells_;
+    std::uint32_t filled_ = 0; // the cells handed out since the last Clear
 };
 
 } // namespace tallymere::cli
