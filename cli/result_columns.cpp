@@ -3,6 +3,8 @@
 
 #include "cli/csv.h"
 
+#include <bit>
+
 namespace tallymere::cli {
 namespace {
 
@@ -34,37 +36,45 @@ constexpr ColumnDef kColumns[kResultColumnCount] = {
     {"note", kNoteColumn},
 };
 
+// Each set's columns, one bit per column.
+constexpr auto kColumnsOfSet = [] {
+    std::array<std::uint32_t, 16> bits{};
+    for (std::size_t column = 0; column < kResultColumnCount; ++column)
+        for (std::size_t set = 0; set < bits.size(); ++set)
+            if (kColumns[column].Sets & (1U << set))
+                bits[set] |= 1U << column;
+    return bits;
+}();
+
+std::uint32_t ColumnBits(ColumnSets sets) {
+    std::uint32_t bits = 0;
+    for (unsigned rest = sets; rest != 0; rest &= rest - 1)
+        bits |= kColumnsOfSet[std::countr_zero(rest)];
+    return bits;
+}
+
 } // namespace
 
 void AppendColumnNames(std::string& out, ColumnSets sets) {
-    bool first = true;
-    for (const ColumnDef& column : kColumns) {
-        if ((column.Sets & sets) == 0)
-            continue;
-        if (!first)
+    for (std::uint32_t rest = ColumnBits(sets); rest != 0; rest &= rest - 1) {
+        out += kColumns[std::countr_zero(rest)].Name;
+        if ((rest & (rest - 1)) != 0)
             out += ',';
-        first = false;
-        out += column.Name;
     }
     out += '\n';
 }
 
 void ResultCells::Clear() {
     // A batch clears its cells for every row; most stay empty.
-    for (std::size_t i = 0; filled_ != 0; ++i, filled_ >>= 1)
-        if (filled_ & 1U)
-            cells_[i].clear();
+    for (; filled_ != 0; filled_ &= filled_ - 1)
+        cells_[std::countr_zero(filled_)].clear();
 }
 
 void ResultCells::AppendRow(std::string& out, ColumnSets sets) const {
-    bool first = true;
-    for (std::size_t i = 0; i < kResultColumnCount; ++i) {
-        if ((kColumns[i].Sets & sets) == 0)
-            continue;
-        if (!first)
+    for (std::uint32_t rest = ColumnBits(sets); rest != 0; rest &= rest - 1) {
+        AppendCsvField(out, cells_[std::countr_zero(rest)]);
+        if ((rest & (rest - 1)) != 0)
             out += ',';
-        first = false;
-        AppendCsvField(out, cells_[i]);
     }
     out += '\n';
 }
