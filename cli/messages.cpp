@@ -115,6 +115,8 @@ std::string MessageLine(std::string_view message) {
 }
 
 void AppendNote(std::string& joined, std::string_view note) {
+    if (note.empty())
+        return;
     if (!joined.empty())
         joined += "; ";
     joined.append(note);

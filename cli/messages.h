@@ -22,7 +22,7 @@ std::string EscapeControls(std::string_view text);
 std::string MessageLine(std::string_view message);
 
 // Appends note to joined, after "; " when joined already holds one: the form of every cell
-// that gathers several notes or errors.
+// that gathers several notes or errors. An empty note adds nothing.
 void AppendNote(std::string& joined, std::string_view note);
 std::string JoinNotes(const std::vector<std::string>& notes);
 

@@ -227,12 +227,8 @@ int RunSweep(const SweepSpec& sweep,
         buffer += ',';
         buffer += cells;
         buffer += ',';
-        if (i == 0 && !runNote.empty()) {
-            std::string first = runNote;
-            if (!note.empty())
-                AppendNote(first, note);
-            note = std::move(first);
-        }
+        if (i == 0 && !runNote.empty())
+            note = JoinNotes({runNote, note});
         AppendCsvField(buffer, note);
         buffer += '\n';
         if (buffer.size() >= kFlushBytes) {
