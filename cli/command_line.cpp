@@ -109,7 +109,7 @@ const RunOptionDef kRunOptions[] = {
          return QStringLiteral("Output of a single run: text (the sample size alone; the "
                                "standard two proportions add each group's proportion on a "
                                "second line), json or csv (default text). With --batch: csv "
-                               "(the default) or json, one line per record.");
+                               "(the default) or json (JSON Lines, one object per record).");
      }},
     {"batch",
      "file",
