@@ -99,13 +99,15 @@ class NullSink : public TextSink {
     bool Write(std::string_view) override { return true; }
 };
 
+// range(1): 0 writes CSV, 1 JSON Lines.
 void BM_Batch(benchmark::State& state) {
     const std::int64_t rows = state.range(0);
+    const OutputFormat format = state.range(1) ? OutputFormat::Json : OutputFormat::Csv;
     for (auto _ : state) {
         GeneratedRows input(rows);
         CountingSink output;
         NullSink messages;
-        const int status = RunBatch(input, output, messages, Scenario{});
+        const int status = RunBatch(input, output, messages, Scenario{}, {}, format);
         if (status != 0)
             state.SkipWithError("the batch failed");
         benchmark::DoNotOptimize(output.Bytes());
@@ -113,6 +115,10 @@ void BM_Batch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-BENCHMARK(BM_Batch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Batch)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->ArgNames({"rows", "json"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -108,15 +108,17 @@ const RunOptionDef kRunOptions[] = {
      [] {
          return QStringLiteral("Output of a single run: text (the sample size alone; the "
                                "standard two proportions add each group's proportion on a "
-                               "second line), json or csv (default text).");
+                               "second line), json or csv (default text). With --batch: csv "
+                               "(the default) or json (JSON Lines, one object per record).");
      }},
     {"batch",
      "file",
      [] {
          return QStringLiteral(
              "Computes one row for each record of a CSV file (- for standard input) whose "
-             "header names the options above without their dashes, and writes CSV. Empty "
-             "cells and missing columns take the options' values.");
+             "header names the options above without their dashes, and writes CSV, or JSON "
+             "Lines with --format json. Empty cells and missing columns take the options' "
+             "values.");
      }},
     {"output",
      "file",
@@ -230,9 +232,8 @@ void ReadBatchAndOutput(const QCommandLineParser& parser,
         request.BatchPath = parser.value(QStringLiteral("batch"));
         if (request.BatchPath->isEmpty())
             addError("--batch needs the name of the file to read (- for standard input)");
-        if (request.Format != OutputFormat::Csv && parser.isSet(QStringLiteral("format")))
-            addError("--batch always writes CSV; --format " +
-                     parser.value(QStringLiteral("format")).toStdString() + " does not apply");
+        if (request.Format == OutputFormat::Text && parser.isSet(QStringLiteral("format")))
+            addError("--batch writes CSV or JSON Lines; --format text does not apply");
     }
     if (parser.isSet(QStringLiteral("output"))) {
         const QString path = parser.value(QStringLiteral("output"));

@@ -1,4 +1,4 @@
-// Escaping of control characters for the terminal, decoding UTF-8 only as far as needed.
+// Terminal escaping of control characters (UTF-8 decoded only as needed), and notes joined.
 #include "cli/messages.h"
 
 #include "cli/program_name.h"
@@ -28,8 +28,8 @@ bool IsFormatControl(char32_t code) {
            code == 0x200E || code == 0x200F || code == 0x061C;
 }
 
-// The length of the valid UTF-8 sequence at the start of text, and its code point; 0 when
-// the first byte does not begin one (overlong forms and surrogates included).
+} // namespace
+
 std::size_t DecodeUtf8(std::string_view text, char32_t& code) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char first = byte(0);
@@ -61,8 +61,6 @@ std::size_t DecodeUtf8(std::string_view text, char32_t& code) {
         return 0;
     return length;
 }
-
-} // namespace
 
 std::string EscapeControls(std::string_view text) {
     std::string out;
@@ -114,6 +112,21 @@ std::string MessageLine(std::string_view message) {
     line += EscapeControls(message);
     line += '\n';
     return line;
+}
+
+void AppendNote(std::string& joined, std::string_view note) {
+    if (note.empty())
+        return;
+    if (!joined.empty())
+        joined += "; ";
+    joined.append(note);
+}
+
+std::string JoinNotes(const std::vector<std::string>& notes) {
+    std::string joined;
+    for (const std::string& note : notes)
+        AppendNote(joined, note);
+    return joined;
 }
 
 } // namespace tallymere::cli

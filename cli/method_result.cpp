@@ -2,7 +2,8 @@
 // results.
 #include "cli/method_result.h"
 
-#include "cli/csv.h"
+#include "cli/json_text.h"
+#include "cli/messages.h"
 #include "engine/engine_listener.h"
 #include "engine/inverse.h"
 #include "engine/number_text.h"
@@ -74,19 +75,6 @@ void AppendSurveyJson(std::string& out, const MethodResult& r) {
     out += ']';
 }
 
-// The CSV cells test,design_effect[,group1_clusters,group2_clusters] after a comma.
-void AppendSurveyCsv(std::string& out, const MethodResult& r, bool clusterColumns) {
-    out += ',';
-    out += MeanTestName(r.Test);
-    out += ',';
-    AppendDouble17(out, r.DesignEffect);
-    for (int i = 0; clusterColumns && i < 2; ++i) {
-        out += ',';
-        if (Clustered(r) && i < r.Sizes.Groups)
-            AppendWhole(out, r.Sizes.Clusters[i]);
-    }
-}
-
 // The second line of the two proportions: which proportion each group was sized for.
 void AppendProportionsText(std::string& out, const std::array<double, 2>& proportions) {
     for (int i = 0; i < 2; ++i) {
@@ -96,33 +84,29 @@ void AppendProportionsText(std::string& out, const std::array<double, 2>& propor
     out += '\n';
 }
 
-// ,"notes":["..."] when there are notes. The program's own sentences need only quotes and
-// backslashes escaped.
+// ,"notes":["..."] when there are notes.
 void AppendNotesJson(std::string& out, const std::vector<std::string>& notes) {
     if (notes.empty())
         return;
-    out += ",\"notes\":[";
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        out += i > 0 ? ",\"" : "\"";
-        for (const char c : notes[i]) {
-            if (c == '"' || c == '\\')
-                out += '\\';
-            out += c;
-        }
-        out += '"';
-    }
-    out += ']';
+    out += ",\"notes\":";
+    AppendJsonStrings(out, notes);
 }
 
-std::string NotesCell(const std::vector<std::string>& notes) {
-    std::string joined;
-    for (const std::string& note : notes) {
-        joined += joined.empty() ? "" : "; ";
-        joined += note;
+// The column i places after column: group 2's beside group 1's.
+ResultColumn Shifted(ResultColumn column, int i) {
+    return static_cast<ResultColumn>(static_cast<int>(column) + i);
+}
+
+// The cells of the sizes without a solve: the total, and each group's size, base and proportion.
+void FillSizeCells(const MethodResult& r, ResultCells& cells) {
+    AppendTotal(cells[ResultColumn::SampleSize], r.Sizes);
+    for (int i = 0; i < r.Sizes.Groups; ++i) {
+        AppendWhole(cells[Shifted(ResultColumn::Group1Size, i)], r.Sizes.Size[i]);
+        AppendDouble17(cells[Shifted(ResultColumn::Group1Base, i)], r.Sizes.Base[i]);
     }
-    std::string cell;
-    AppendCsvField(cell, joined);
-    return cell;
+    for (int i = 0; r.Sizes.Proportions && i < 2; ++i)
+        AppendDouble17(cells[Shifted(ResultColumn::Group1Proportion, i)],
+                       (*r.Sizes.Proportions)[i]);
 }
 
 std::string Text(const MethodResult& r) {
@@ -201,47 +185,19 @@ std::string Json(const MethodResult& r) {
 }
 
 std::string Csv(const MethodResult& r) {
+    ColumnSets sets = kMethodColumn | kSampleSizeColumn;
+    if (r.Solve != SolveFor::None)
+        sets |= r.Solve == SolveFor::Tolerance ? kToleranceColumn : kPowerColumn;
+    else
+        sets |= kGroupSizeColumns | kGroupBaseColumns | (r.Survey ? kClusterColumns : 0) |
+                (r.Sizes.Proportions ? kProportionColumns : 0);
+    sets |= (r.Survey ? kSurveyColumns : 0) | (r.Notes.empty() ? 0 : kNoteColumn);
+    ResultCells cells;
+    FillResultCells(r, cells);
+    cells[ResultColumn::Note] = JoinNotes(r.Notes);
     std::string out;
-    if (r.Solve != SolveFor::None) {
-        out = "method,sample_size,";
-        out += SolveName(r.Solve);
-        out += r.Survey ? ",test,design_effect" : "";
-        out += r.Notes.empty() ? "\n" : ",note\n";
-        out += SizeMethodName(r.Method);
-        out += ',';
-        out += std::to_string(r.SampleSize);
-        out += ',';
-        AppendDouble17(out, *r.Answer);
-        if (r.Survey)
-            AppendSurveyCsv(out, r, false);
-        out += r.Notes.empty() ? "\n" : "," + NotesCell(r.Notes) + "\n";
-        return out;
-    }
-    out = "method,sample_size,group1_size,group2_size,group1_base,group2_base";
-    if (r.Survey)
-        out += ",test,design_effect,group1_clusters,group2_clusters";
-    out += r.Sizes.Proportions ? ",group1_proportion,group2_proportion" : "";
-    out += r.Notes.empty() ? "\n" : ",note\n";
-    out += SizeMethodName(r.Method);
-    out += ',';
-    AppendTotal(out, r.Sizes);
-    for (int i = 0; i < 2; ++i) {
-        out += ',';
-        if (i < r.Sizes.Groups)
-            AppendWhole(out, r.Sizes.Size[i]);
-    }
-    for (int i = 0; i < 2; ++i) {
-        out += ',';
-        if (i < r.Sizes.Groups)
-            AppendDouble17(out, r.Sizes.Base[i]);
-    }
-    if (r.Survey)
-        AppendSurveyCsv(out, r, true);
-    for (int i = 0; r.Sizes.Proportions && i < 2; ++i) {
-        out += ',';
-        AppendDouble17(out, (*r.Sizes.Proportions)[i]);
-    }
-    out += r.Notes.empty() ? "\n" : "," + NotesCell(r.Notes) + "\n";
+    AppendColumnNames(out, sets);
+    cells.AppendRow(out, sets);
     return out;
 }
 
@@ -286,6 +242,25 @@ MethodResult ComputeMethod(const Scenario& scenario,
         break;
     }
     return r;
+}
+
+void FillResultCells(const MethodResult& r, ResultCells& cells) {
+    cells[ResultColumn::Method] = SizeMethodName(r.Method);
+    if (r.Solve != SolveFor::None) {
+        cells[ResultColumn::SampleSize] = std::to_string(r.SampleSize);
+        if (r.Answer && r.Solve == SolveFor::Power) {
+            AppendDouble17(cells[ResultColumn::Power], *r.Answer);
+        } else if (r.Answer) {
+            AppendDouble17(cells[ResultColumn::Tolerance], *r.Answer);
+            cells[ResultColumn::SolvedTolerance] = cells[ResultColumn::Tolerance];
+        }
+    } else {
+        FillSizeCells(r, cells);
+    }
+    cells[ResultColumn::Test] = MeanTestName(r.Test);
+    AppendDouble17(cells[ResultColumn::DesignEffect], r.DesignEffect);
+    for (int i = 0; Clustered(r) && i < r.Sizes.Groups; ++i)
+        AppendWhole(cells[Shifted(ResultColumn::Group1Clusters, i)], r.Sizes.Clusters[i]);
 }
 
 std::string NoAnswerText(const MethodResult& r) {

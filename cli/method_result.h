@@ -4,6 +4,7 @@
 #include "cli/calculation.h"
 #include "cli/method_choice.h"
 #include "cli/output.h"
+#include "cli/result_columns.h"
 
 #include <optional>
 #include <string>
@@ -48,6 +49,12 @@ std::string NoAnswerText(const MethodResult& result);
 //       the groups' clusters; group1_proportion and group2_proportion at the end for the two
 //       proportions; a note column last when there are notes, joined by "; ".
 std::string FormatMethodResult(const MethodResult& result, OutputFormat format);
+
+// Fills the cells that result has: method, sample_size, each group's size and base, the answer
+// of a solve (in tolerance and solved_tolerance, or power), the proportions, test,
+// design_effect and the clusters where they were counted, into cleared cells; the others stay
+// empty.
+void FillResultCells(const MethodResult& result, ResultCells& cells);
 
 // A whole size as the window writes it, whatever its magnitude.
 void AppendWhole(std::string& out, double whole);

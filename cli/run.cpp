@@ -94,7 +94,10 @@ int RunBatchFile(const CliRequest& request, TextSink& out, TextSink& err) {
         return 2;
     }
     DeviceSource source(file);
-    return RunBatch(source, out, err, request.Inputs, request.Method);
+    // --format text is refused with --batch; the default, like csv, writes CSV.
+    const OutputFormat format =
+        request.Format == OutputFormat::Json ? OutputFormat::Json : OutputFormat::Csv;
+    return RunBatch(source, out, err, request.Inputs, request.Method, format);
 }
 
 int RunRequest(const CliRequest& request, TextSink& out, TextSink& err) {

@@ -67,13 +67,9 @@ RunNote(const SweepSpec& s, const Scenario& scenario, const MethodChoice& choice
     if (s.Input)
         if (auto unused = UnusedSweepNote(*s.Input, scenario, choice))
             notes.push_back(*unused);
-    std::string joined;
-    for (const std::string& note : notes) {
+    for (const std::string& note : notes)
         err.Write(MessageLine(note));
-        joined += joined.empty() ? "" : "; ";
-        joined += note;
-    }
-    return joined;
+    return JoinNotes(notes);
 }
 
 } // namespace
@@ -175,8 +171,7 @@ int RunSweep(const SweepSpec& sweep,
     std::string cells;
     std::string note;
     const MessageHandler onMessage = [&note](std::string_view message) {
-        note += note.empty() ? "" : "; ";
-        note.append(message);
+        AppendNote(note, message);
     };
     bool written = true;
     const std::string runNote = RunNote(sweep, scenario, choice, err);
@@ -222,7 +217,7 @@ int RunSweep(const SweepSpec& sweep,
         buffer += cells;
         buffer += ',';
         if (i == 0 && !runNote.empty())
-            note = note.empty() ? runNote : runNote + "; " + note;
+            note = JoinNotes({runNote, note});
         AppendCsvField(buffer, note);
         buffer += '\n';
         if (buffer.size() >= kFlushBytes) {

@@ -92,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"standard", {"--method", "standard", "--analysis", "proportion-difference"}, {}},
         SameCase{"solve", {"--solve", "tolerance", "--sample-size", "300"}, {}},
         SameCase{"batch_with_failed_records", {"--batch", "-"}, ManyRecords(3000)},
+        SameCase{"batch_json_with_failed_records",
+                 {"--batch", "-", "--format", "json"},
+                 ManyRecords(3000)},
         SameCase{"sweep", {"--sweep", "population=10:100000:10"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
