@@ -14,7 +14,7 @@ deps:
 	@tools/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMERE_WEB_TESTS=ON $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -22,7 +22,8 @@ build: configure
 run: build
 	@tools/run-app $(BUILD)
 
-test: build
+# Every test, the web page's in Debian's chromium among them.
+test: build web
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 # Its own build folder, so the plain build stays as it is; any finding fails the run.
