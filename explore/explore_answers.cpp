@@ -23,9 +23,8 @@ bool IsComparison(TAnalysisType type) {
 // Why every tolerance is reached: either these inputs need nobody at all
 // (a power of 0 or an alpha of 1 gives a size of 0 at any tolerance), or the
 // population caps the size however small the tolerance.
-std::string EveryToleranceWhy(SizeMethod method,
-                              const ExploreInputs& in,
-                              const StandardOptions& options) {
+std::string
+EveryToleranceWhy(SizeMethod method, const ExploreInputs& in, const StandardOptions& options) {
     std::optional<double> size;
     if (method == SizeMethod::Program) {
         size = LabelSampleSize(in);
@@ -117,13 +116,12 @@ ExploreAnswer PowerAnswer(SizeMethod method,
 }
 
 std::string ChartNote(const ExploreSeries& series) {
-    std::string note =
-        series.Comparison
-            ? "Solid line: the program's method, the number the calculator shows. "
-              "Dashed: the standard method, respondents in each of two "
-              "independent groups, as other planning tools give it."
-            : "The line is the program's method: the number the calculator shows, "
-              "with the corrections that are switched on.";
+    std::string note = series.Comparison
+                           ? "Solid line: the program's method, the number the calculator shows. "
+                             "Dashed: the standard method, respondents in each of two "
+                             "independent groups, as other planning tools give it."
+                           : "The line is the program's method: the number the calculator shows, "
+                             "with the corrections that are switched on.";
     if (!series.Current || std::isnan(series.Program[*series.Current]))
         note += " The calculator's inputs have no size of their own to mark.";
     return note;

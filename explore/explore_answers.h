@@ -25,12 +25,12 @@ inline constexpr char kStandardPowerCaption[] = "Standard method: power";
 // The headings and captions that follow the type of analysis.
 struct ExploreHeadings {
     bool Comparison;
-    std::string StandardTitle;      // "Standard method (two independent groups)"
-    std::string GroupSizesTitle;    // "Group sizes:" or "Sample size:"
-    std::string GroupSizesCaption;  // "Standard method: group sizes" ...
-    std::string StandardMethodRow;  // "Standard method, per group" or "Standard method"
-    bool ShowRatio;                 // the allocation ratio: comparisons
-    bool ShowContinuityCorrection;  // the two proportions
+    std::string StandardTitle;     // "Standard method (two independent groups)"
+    std::string GroupSizesTitle;   // "Group sizes:" or "Sample size:"
+    std::string GroupSizesCaption; // "Standard method: group sizes" ...
+    std::string StandardMethodRow; // "Standard method, per group" or "Standard method"
+    bool ShowRatio;                // the allocation ratio: comparisons
+    bool ShowContinuityCorrection; // the two proportions
 };
 ExploreHeadings HeadingsFor(TAnalysisType type);
 

@@ -73,7 +73,9 @@ std::string ExportFileName(ExploreAxis axis, const std::string& suffix) {
 std::string PointText(const ExploreSeries& series, std::size_t row) {
     if (row >= series.X.size())
         return {};
-    const auto size = [](double n) { return std::isnan(n) ? std::string("no size") : FormatCeiling(n); };
+    const auto size = [](double n) {
+        return std::isnan(n) ? std::string("no size") : FormatCeiling(n);
+    };
     std::string text = AxisTitle(series.Axis) + ' ' + ChartNumber(series.X[row]) +
                        ": program's method " + size(series.Program[row]);
     if (!series.Comparison)

@@ -16,7 +16,8 @@ inline constexpr char kGroup2CurveName[] = "Standard method, group 2";
 // Whether the standard method's two groups differ anywhere both are known: then both are drawn.
 bool GroupsUnequal(const ExploreSeries& series);
 
-// The standard method's first curve: "..., group 1 (...)" beside a second, else "..., per group (...)".
+// The standard method's first curve: "..., group 1 (...)" beside a second, else "..., per group
+// (...)".
 std::string Group1CurveName(bool unequal);
 
 // A swept value as the chart writes it: whole values in full, others to 6 digits.

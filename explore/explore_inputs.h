@@ -12,7 +12,7 @@ struct ExploreInputs {
     SampleSizeInputs Inputs;
     CorrectionSwitches Switches;
     std::string Description; // of the type of analysis, as the report names it
-    double Mean = 0;         // the expected mean: a relative tolerance of a mean is a fraction of it
+    double Mean = 0; // the expected mean: a relative tolerance of a mean is a fraction of it
 };
 
 } // namespace tallymere

@@ -13,11 +13,11 @@ enum class DesignChoice : std::uint8_t { SimpleRandom, DesignEffectGiven, Cluste
 // What the survey design group holds; the defaults are its start-up values.
 struct SurveyChoices {
     DesignChoice Design = DesignChoice::SimpleRandom;
-    double DesignEffect = 1.5;         // given
-    double ClusterSize = 10;           // m, whole
-    double Icc = 0.05;                 // rho
-    double ClusterCv = 0;              // of the cluster sizes
-    double ClustersInPopulation = 0;   // M, whole; 0: without bound
+    double DesignEffect = 1.5;       // given
+    double ClusterSize = 10;         // m, whole
+    double Icc = 0.05;               // rho
+    double ClusterCv = 0;            // of the cluster sizes
+    double ClustersInPopulation = 0; // M, whole; 0: without bound
     bool RelativeTolerance = false;
     MeanTest Test = MeanTest::Z;
 };

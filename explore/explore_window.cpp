@@ -129,7 +129,8 @@ void TExploreWindow::SetUpAccessibility() {
         {ui->lblProgramPower, QString::fromUtf8(kProgramPowerCaption)},
         {ui->lblStandardTolerance, QString::fromUtf8(kStandardToleranceCaption)},
         {ui->lblStandardPower, QString::fromUtf8(kStandardPowerCaption)},
-        {ui->lblGroupSizes, QString::fromStdString(HeadingsFor(atMeanDifference).GroupSizesCaption)},
+        {ui->lblGroupSizes,
+         QString::fromStdString(HeadingsFor(atMeanDifference).GroupSizesCaption)},
     };
     for (const auto& [label, name] : answers) {
         label->setProperty(kCaption, name);
@@ -255,8 +256,7 @@ void TExploreWindow::UpdateAnswers() {
     const int n = ui->speRespondents->value();
     ui->grbWithRespondents->setTitle(QString::fromStdString(RespondentsTitle(n)));
     const StandardOptions options = Options();
-    ShowAnswer(ui->lblProgramTolerance,
-               ToleranceAnswer(SizeMethod::Program, m_inputs, options, n));
+    ShowAnswer(ui->lblProgramTolerance, ToleranceAnswer(SizeMethod::Program, m_inputs, options, n));
     ShowAnswer(ui->lblStandardTolerance,
                ToleranceAnswer(SizeMethod::Standard, m_inputs, options, n));
     ShowAnswer(ui->lblProgramPower, PowerAnswer(SizeMethod::Program, m_inputs, options, n));
@@ -266,8 +266,7 @@ void TExploreWindow::UpdateAnswers() {
 void TExploreWindow::UpdateNotes() {
     const QString before = ui->lblNote->text() + ui->lblInverseNote->text();
     ui->lblNote->setText(QString::fromStdString(ChartNote(m_series)));
-    ui->lblInverseNote->setText(
-        QString::fromStdString(InverseNote(m_inputs.Inputs.AnalysisType)));
+    ui->lblInverseNote->setText(QString::fromStdString(InverseNote(m_inputs.Inputs.AnalysisType)));
     ui->chvSampleSize->setAccessibleDescription(ui->lblNote->text() + QLatin1Char(' ') +
                                                 m_chart->Chart()->title());
     if (ui->lblNote->text() + ui->lblInverseNote->text() != before)

@@ -94,7 +94,8 @@ const WebExploreView& TWebExplore::Refresh(const ExploreInputs& inputs) {
     ExploreBoxValue& n = boxes_[int(ExploreBox::Respondents)];
     if (!respondentsTyped_) {
         // Until the user types an N of their own, it is the calculator's number.
-        if (const auto label = LabelSampleSize(v.Inputs); label && *label >= n.Min && *label <= n.Max)
+        if (const auto label = LabelSampleSize(v.Inputs);
+            label && *label >= n.Min && *label <= n.Max)
             n.Value = *label;
     }
     v.Options = Options(v.Inputs);

@@ -81,18 +81,30 @@ INSTANTIATE_TEST_SUITE_P(
     Explore,
     SizesTextTest,
     ::testing::Values(
-        SizesCase{"clusters", Inputs(atSingleProportion, 0.05, 0.5), Clusters(0), 1,
+        SizesCase{"clusters",
+                  Inputs(atSingleProportion, 0.05, 0.5),
+                  Clusters(0),
+                  1,
                   "560 (56 clusters of 10)"},
-        SizesCase{"unequal_clusters", Inputs(atSingleProportion, 0.05, 0.5), Clusters(0.4), 1,
+        SizesCase{"unequal_clusters",
+                  Inputs(atSingleProportion, 0.05, 0.5),
+                  Clusters(0.4),
+                  1,
                   "590 (59 clusters of 10)"},
-        SizesCase{"clusters_in_population", Inputs(atSingleProportion, 0.05, 0.5),
-                  Clusters(0, 100), 1, "370 (37 clusters of 10)"},
+        SizesCase{"clusters_in_population",
+                  Inputs(atSingleProportion, 0.05, 0.5),
+                  Clusters(0, 100),
+                  1,
+                  "370 (37 clusters of 10)"},
         SizesCase{"relative", Inputs(atSingleProportion, 0.2, 0.15), Relative(), 1, "545"},
         SizesCase{"t_single_mean", Inputs(atSingleMean, 0.3, 1.5), TTest(), 1, "99"},
         SizesCase{"z_difference", Inputs(atMeanDifference, 0.5, 1), {}, 1, "63 + 63 = 126"},
         SizesCase{"t_difference", Inputs(atMeanDifference, 0.5, 1), TTest(), 1, "64 + 64 = 128"},
         SizesCase{"t_ratio", Inputs(atMeanDifference, 0.5, 1), TTest(), 2, "48 + 96 = 144"},
-        SizesCase{"clustered_groups", Inputs(atMeanDifference, 0.5, 1), Clusters(0), 1,
+        SizesCase{"clustered_groups",
+                  Inputs(atMeanDifference, 0.5, 1),
+                  Clusters(0),
+                  1,
                   "100 + 100 = 200 (10 + 10 = 20 clusters of 10)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -141,17 +153,34 @@ ExploreInputs SmallPopulation(ExploreInputs in) {
     return in;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Explore,
-    AnswersTextTest,
-    ::testing::Values(
-        AnswerCase{"t_power", Inputs(atMeanDifference, 0.5, 1), TTest(), 64, "0.35",
-                   "0.49907", "0.9793", "0.8015"},
-        AnswerCase{"single_has_no_power", Inputs(atSingleMean, 0.3, 1.5), {}, 97, "0.298512",
-                   "0.298507", "–", "–"},
-        AnswerCase{"population_reached", SmallPopulation(Inputs(atSingleMean, 0.3, 1.5)), {},
-                   100, "any", "any", "–", "–"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Explore,
+                         AnswersTextTest,
+                         ::testing::Values(AnswerCase{"t_power",
+                                                      Inputs(atMeanDifference, 0.5, 1),
+                                                      TTest(),
+                                                      64,
+                                                      "0.35",
+                                                      "0.49907",
+                                                      "0.9793",
+                                                      "0.8015"},
+                                           AnswerCase{"single_has_no_power",
+                                                      Inputs(atSingleMean, 0.3, 1.5),
+                                                      {},
+                                                      97,
+                                                      "0.298512",
+                                                      "0.298507",
+                                                      "–",
+                                                      "–"},
+                                           AnswerCase{
+                                               "population_reached",
+                                               SmallPopulation(Inputs(atSingleMean, 0.3, 1.5)),
+                                               {},
+                                               100,
+                                               "any",
+                                               "any",
+                                               "–",
+                                               "–"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExploreAnswersTest, EveryToleranceSaysWhy) {
     const ExploreInputs in = SmallPopulation(Inputs(atSingleMean, 0.3, 1.5));
@@ -187,22 +216,41 @@ TEST_P(HeadingsTest, FollowTheAnalysis) {
     EXPECT_FALSE(rows.DesignEffect);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Explore,
-    HeadingsTest,
-    ::testing::Values(
-        HeadingsCase{"single_mean", atSingleMean, "Standard method (normal approximation)",
-                     "Sample size:", false, false, true, true},
-        HeadingsCase{"mean_difference", atMeanDifference,
-                     "Standard method (two independent groups)", "Group sizes:", true, false,
-                     false, true},
-        HeadingsCase{"single_proportion", atSingleProportion,
-                     "Standard method (normal approximation)", "Sample size:", false, false, true,
-                     false},
-        HeadingsCase{"proportion_difference", atProportionDifference,
-                     "Standard method (two independent groups)", "Group sizes:", true, true,
-                     false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Explore,
+                         HeadingsTest,
+                         ::testing::Values(HeadingsCase{"single_mean",
+                                                        atSingleMean,
+                                                        "Standard method (normal approximation)",
+                                                        "Sample size:",
+                                                        false,
+                                                        false,
+                                                        true,
+                                                        true},
+                                           HeadingsCase{"mean_difference",
+                                                        atMeanDifference,
+                                                        "Standard method (two independent groups)",
+                                                        "Group sizes:",
+                                                        true,
+                                                        false,
+                                                        false,
+                                                        true},
+                                           HeadingsCase{"single_proportion",
+                                                        atSingleProportion,
+                                                        "Standard method (normal approximation)",
+                                                        "Sample size:",
+                                                        false,
+                                                        false,
+                                                        true,
+                                                        false},
+                                           HeadingsCase{"proportion_difference",
+                                                        atProportionDifference,
+                                                        "Standard method (two independent groups)",
+                                                        "Group sizes:",
+                                                        true,
+                                                        true,
+                                                        false,
+                                                        false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExploreAnswersTest, SurveyChoicesOnlyWhereTheyApply) {
     const ExploreInputs in = Inputs(atMeanDifference, 0.5, 1);
@@ -228,7 +276,8 @@ TEST(ExploreChartTextTest, TitlesAndPoints) {
     EXPECT_EQ(StandardPointLabel(s), "48 in group 1");
     EXPECT_EQ(ProgramPointLabel(s).substr(ProgramPointLabel(s).find(" at ")), " at 0.5");
     EXPECT_EQ(PointText(s, *s.Current),
-              "Tolerance 0.5: program's method " + ProgramPointLabel(s).substr(0, ProgramPointLabel(s).find(' ')) +
+              "Tolerance 0.5: program's method " +
+                  ProgramPointLabel(s).substr(0, ProgramPointLabel(s).find(' ')) +
                   ", standard method group 1 48, group 2 95");
     EXPECT_EQ(PointText(s, s.X.size()), "");
     EXPECT_EQ(ExportFileName(ExploreAxis::Power, "csv"), "sample-size-by-power-1-beta.csv");

@@ -1,4 +1,5 @@
-// TWebExplore: the window's spin boxes, N following the label, and Explore read from the page's calculator.
+// TWebExplore: the window's spin boxes, N following the label, and Explore read from the page's
+// calculator.
 #include "web/web_explore.h"
 
 #include "web/web_calculator.h"
@@ -33,18 +34,19 @@ TEST_P(WebExploreBoxTest, HeldAndRounded) {
 INSTANTIATE_TEST_SUITE_P(
     Web,
     WebExploreBoxTest,
-    ::testing::Values(BoxCase{"ratio_rounded", ExploreBox::Ratio, u"0.125", "0.13"},
-                      BoxCase{"ratio_above", ExploreBox::Ratio, u"1000", "100.00"},
-                      BoxCase{"ratio_below", ExploreBox::Ratio, u"0", "0.01"},
-                      BoxCase{"ratio_not_a_number", ExploreBox::Ratio, u"x", "1.00"},
-                      BoxCase{"ratio_empty", ExploreBox::Ratio, u"", "1.00"},
-                      BoxCase{"ratio_infinite", ExploreBox::Ratio, u"1e999", "1.00"},
-                      BoxCase{"icc", ExploreBox::Icc, u"0.12345", "0.1235"},
-                      BoxCase{"cluster_size_whole", ExploreBox::ClusterSize, u"2.6", "3"},
-                      BoxCase{"design_effect_below", ExploreBox::DesignEffect, u"0.5", "1.000"},
-                      BoxCase{"respondents_zero", ExploreBox::Respondents, u"0", "1"},
-                      BoxCase{"clusters_in_population", ExploreBox::ClustersInPopulation, u"100", "100"},
-                      BoxCase{"non_ascii", ExploreBox::Icc, u"0\u0661", "0.0500"}),
+    ::testing::Values(
+        BoxCase{"ratio_rounded", ExploreBox::Ratio, u"0.125", "0.13"},
+        BoxCase{"ratio_above", ExploreBox::Ratio, u"1000", "100.00"},
+        BoxCase{"ratio_below", ExploreBox::Ratio, u"0", "0.01"},
+        BoxCase{"ratio_not_a_number", ExploreBox::Ratio, u"x", "1.00"},
+        BoxCase{"ratio_empty", ExploreBox::Ratio, u"", "1.00"},
+        BoxCase{"ratio_infinite", ExploreBox::Ratio, u"1e999", "1.00"},
+        BoxCase{"icc", ExploreBox::Icc, u"0.12345", "0.1235"},
+        BoxCase{"cluster_size_whole", ExploreBox::ClusterSize, u"2.6", "3"},
+        BoxCase{"design_effect_below", ExploreBox::DesignEffect, u"0.5", "1.000"},
+        BoxCase{"respondents_zero", ExploreBox::Respondents, u"0", "1"},
+        BoxCase{"clusters_in_population", ExploreBox::ClustersInPopulation, u"100", "100"},
+        BoxCase{"non_ascii", ExploreBox::Icc, u"0\u0661", "0.0500"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebExploreTest, StepsStopAtTheRange) {
