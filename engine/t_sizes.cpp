@@ -13,10 +13,19 @@
 namespace tallymere {
 namespace {
 
+// Boost computes a double's distributions in long double. WebAssembly's long double is a
+// quad in software, which made a sweep of t sizes take seconds there; it computes in double.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kPromoteDouble = false;
+#else
+constexpr bool kPromoteDouble = true;
+#endif
+
 using QuietPolicy = boost::math::policies::policy<
     boost::math::policies::domain_error<boost::math::policies::ignore_error>,
     boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
-    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
+    boost::math::policies::promote_double<kPromoteDouble>>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();

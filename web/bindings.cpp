@@ -117,10 +117,25 @@ val Answer(const tallymere::ExploreAnswer& a) {
     return out;
 }
 
-// Everything the page's Explore shows for the calculator's inputs, computed afresh.
+// Everything the page's Explore shows for the calculator's inputs, computed afresh; or
+// {error: message} where the engine refuses, which the window's guard would show.
+val ExploreView(const tallymere::TWebExplore& e, const tallymere::WebExploreView& v);
+
 val ExploreRefresh(tallymere::TWebExplore& e, const TWebCalculator& c) {
+    try {
+        return ExploreView(e, e.Refresh(c.ForExplore()));
+    } catch (const std::exception& error) {
+        std::string message = error.what();
+        if (message.empty() || message.back() != '.')
+            message += '.';
+        val out = val::object();
+        out.set("error", message);
+        return out;
+    }
+}
+
+val ExploreView(const tallymere::TWebExplore& e, const tallymere::WebExploreView& v) {
     using namespace tallymere;
-    const WebExploreView& v = e.Refresh(c.ForExplore());
     const ExploreSeries& s = v.Series;
     val out = val::object();
     out.set("description", v.Inputs.Description);
