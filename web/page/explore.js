@@ -58,6 +58,9 @@
     const ratio = window.devicePixelRatio || 1;
     const ctx = u.ctx;
     ctx.save();
+    // uPlot leaves the alignment of its last axis label behind.
+    ctx.textAlign = 'left';
+    ctx.textBaseline = 'alphabetic';
     ctx.fillStyle = c.text;
     ctx.font = `${Math.round(13 * ratio)}px "Liberation Sans", "DejaVu Sans", sans-serif`;
     const x = view.x[view.current];
@@ -67,6 +70,12 @@
       const top = u.valToPos(y, 'y', true) + (below ? 18 : -8) * ratio;
       const width = ctx.measureText(label).width;
       if (left + width > u.bbox.left + u.bbox.width) left -= width + 16 * ratio;
+      // On a pale ground of the chart's own colour, so that the curves do not cross the text.
+      ctx.globalAlpha = 0.85;
+      ctx.fillStyle = c.surface;
+      ctx.fillRect(left - 2 * ratio, top - 12 * ratio, width + 4 * ratio, 16 * ratio);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = c.text;
       ctx.fillText(label, left, top);
     };
     // The program's curve runs below the standard one: its label below, the other's above.
@@ -77,7 +86,7 @@
 
   function chartSize() {
     const width = Math.max(200, $('chvSampleSize').clientWidth);
-    return { width, height: Math.round(Math.min(420, Math.max(240, width * 0.55))) };
+    return { width, height: Math.round(Math.min(420, Math.max(300, width * 0.55))) };
   }
 
   function makePlot(v) {
