@@ -22,7 +22,9 @@ void TMainForm::spbExploreClick() {
         tallymere::ExploreHandover handover;
         handover.ReadInputs = [this] {
             tallymere::ExploreInputs in{SampleSizeInputsOf(m_state), SwitchedOnCorrections(), {}};
-            AnalysisDescription(in.Description);
+            QString description;
+            AnalysisDescription(description);
+            in.Description = description.toStdString();
             in.Mean = m_state.Mean;
             return in;
         };

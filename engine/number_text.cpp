@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 
@@ -415,7 +416,50 @@ double RoundUpSignificant(double value, int digits) {
                             digits);
 }
 
+std::string FormatShortestByPrintf(double value) {
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    char text[320];
+    if (value == std::trunc(value)) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+        if (std::strtod(text, nullptr) == value)
+            break;
+    }
+    // "-d.ddde-05" into its sign, digits and exponent.
+    const std::string scientific = text;
+    const bool negative = scientific[0] == '-';
+    const std::size_t e = scientific.find('e');
+    std::string figures;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (scientific[i] != '.')
+            figures += scientific[i];
+    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    const std::string sign = negative ? "-" : "";
+    std::string positional;
+    if (exponent < 0)
+        positional = "0." + std::string(std::size_t(-exponent - 1), '0') + figures;
+    else // not whole: the figures run past the point
+        positional = figures.substr(0, std::size_t(exponent) + 1) + '.' +
+                     figures.substr(std::size_t(exponent) + 1);
+    const std::string mantissa =
+        figures.size() > 1 ? figures.substr(0, 1) + '.' + figures.substr(1) : figures;
+    char power[8];
+    std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    const std::string exponential = mantissa + power;
+    // As to_chars: the shorter, positional on a tie.
+    return sign + (exponential.size() < positional.size() ? exponential : positional);
+}
+
 std::string FormatShortest(double value) {
+#if defined(__EMSCRIPTEN__)
+    return FormatShortestByPrintf(value);
+#else
     // A finite double's whole digits number at most 309.
     char text[320];
     const bool whole = std::isfinite(value) && value == std::trunc(value);
@@ -423,6 +467,7 @@ std::string FormatShortest(double value) {
                          ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
                          : std::to_chars(text, text + sizeof text, value);
     return std::string(text, end.ptr);
+#endif
 }
 
 } // namespace tallymere

@@ -79,4 +79,9 @@ double RoundUpSignificant(double value, int digits);
 // reads it back; others in the shorter of positional and scientific form.
 std::string FormatShortest(double value);
 
+// The same text found through printf and strtod, for a library without std::to_chars of
+// doubles (Emscripten's): the fewest significant digits that read back, written positional
+// or scientific as to_chars would.
+std::string FormatShortestByPrintf(double value);
+
 } // namespace tallymere

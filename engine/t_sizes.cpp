@@ -13,10 +13,19 @@
 namespace tallymere {
 namespace {
 
+// Boost computes a double's distributions in long double. WebAssembly's long double is a
+// quad in software, which made a sweep of t sizes take seconds there; it computes in double.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kPromoteDouble = false;
+#else
+constexpr bool kPromoteDouble = true;
+#endif
+
 using QuietPolicy = boost::math::policies::policy<
     boost::math::policies::domain_error<boost::math::policies::ignore_error>,
     boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
-    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
+    boost::math::policies::promote_double<kPromoteDouble>>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -51,7 +60,13 @@ double StudentUpperQuantile(double df, double q) {
     if (df >= kNormalDf)
         return NormalUpper(q);
     const boost::math::students_t_distribution<double, QuietPolicy> t(df);
-    return boost::math::quantile(boost::math::complement(t, q));
+    const double x = boost::math::quantile(boost::math::complement(t, q));
+    // With next to no degrees of freedom the true quantile lies beyond every double. Where
+    // long double is wider than the x87's (WebAssembly's quad), the search stops at a finite
+    // value whose tail is nowhere near q: that is the overflow too.
+    if (q < 0.5 && std::isfinite(x) && boost::math::cdf(boost::math::complement(t, x)) > 2 * q)
+        return kInfinity;
+    return x;
 }
 
 double TSingleMeanSize(double q, double sd, double d) {
@@ -87,7 +102,11 @@ TMeanDifferencePower(double alpha, bool oneTailed, double sd, double d, double k
         return 1.0;
     const double ncp = d / sd * std::sqrt(n1 * k / (1 + k));
     const double critical = StudentUpperQuantile(df, oneTailed ? alpha : alpha / 2);
-    if (df >= kNormalDf) {
+    // The noncentral t sums its series from the term ncp^2 / 2, which it takes as an int
+    // whatever the policy (and throws beyond); so large a noncentrality (the tiny tolerances
+    // of an inverse search) leaves the t nothing to add to the normal's answer, 1 in double.
+    const bool beyondSeries = ncp * ncp / 2 >= double(std::numeric_limits<int>::max());
+    if (df >= kNormalDf || beyondSeries) {
         const boost::math::normal_distribution<double, QuietPolicy> normal(ncp);
         const double upper = boost::math::cdf(boost::math::complement(normal, critical));
         return oneTailed ? upper : upper + boost::math::cdf(normal, -critical);

@@ -26,7 +26,9 @@ double TSingleMeanSize(double q, double sd, double d);
 // The power of the two-sample t test with groups of n1 and k n1, a true difference d and a
 // common sd: df = n1 (1 + k) - 2, noncentrality d / sd sqrt(n1 k / (1 + k)), critical value
 // t = StudentUpperQuantile(df, alpha / 2) two-tailed, counting both tails, or
-// StudentUpperQuantile(df, alpha) one-tailed. df <= 0 gives NaN; sd = 0 gives 1.
+// StudentUpperQuantile(df, alpha) one-tailed. df <= 0 gives NaN; sd = 0 gives 1. A
+// noncentrality whose square halved passes the largest int is taken as normal (the noncentral
+// t cannot sum its series there; the power is 1 in double long before).
 double TMeanDifferencePower(double alpha, bool oneTailed, double sd, double d, double k, double n1);
 
 // The smallest real n1 whose power is at least 1 - beta, to 1e-13 relative; the least

@@ -1,7 +1,7 @@
 // Builds the chart once and refills its series and axes for every sweep.
 #include "explore/explore_chart.h"
 
-#include "engine/number_text.h"
+#include "explore/explore_chart_text.h"
 
 #include <QChart>
 #include <QChartView>
@@ -27,25 +27,6 @@ QList<QPointF> Points(const std::vector<double>& x, const std::vector<double>& y
         if (!std::isnan(y[i]))
             points.append(QPointF(x[i], y[i]));
     return points;
-}
-
-QString Number(double value) {
-    // A population of 1000000 in full, as the table writes it; others to 6 digits.
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-        return QString::fromStdString(FormatShortest(value));
-    return QString::fromStdString(FormatFloat(value, ntGeneral, 6, 0, '.'));
-}
-
-QString Whole(double value) {
-    return QString::fromStdString(FormatCeiling(value));
-}
-
-// Whether the two groups differ anywhere both are known.
-bool Unequal(const std::vector<double>& a, const std::vector<double>& b) {
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (!std::isnan(a[i]) && !std::isnan(b[i]) && a[i] != b[i])
-            return true;
-    return false;
 }
 
 // 1, 2 or 5 times a power of ten, about a fifth of the span.
@@ -109,7 +90,7 @@ TExploreChart::TExploreChart(QChartView* view)
     m_group2->setObjectName(QStringLiteral("standardGroup2"));
     m_programNow->setObjectName(QStringLiteral("programNow"));
     m_standardNow->setObjectName(QStringLiteral("standardNow"));
-    m_program->setName(QStringLiteral("Program's method"));
+    m_program->setName(QString::fromUtf8(kProgramCurveName));
 
     for (QScatterSeries* now : {m_programNow, m_standardNow}) {
         now->setMarkerSize(11);
@@ -125,7 +106,7 @@ TExploreChart::TExploreChart(QChartView* view)
     m_xLog->setBase(10);
     m_xLog->setMinorTickCount(8);
     m_y->setLabelFormat(QStringLiteral("%.0f"));
-    m_y->setTitleText(QStringLiteral("Sample size (respondents)"));
+    m_y->setTitleText(QString::fromUtf8(kSizeAxisTitle));
 
     m_chart->addAxis(m_xLinear, Qt::AlignBottom);
     m_chart->addAxis(m_y, Qt::AlignLeft);
@@ -183,18 +164,16 @@ void TExploreChart::Show(const ExploreSeries& series) {
         m_logarithmic = logarithmic;
     }
     const QString axisTitle = QString::fromStdString(AxisTitle(series.Axis));
-    m_chart->setTitle(QStringLiteral("Sample size against ") + axisTitle.toLower());
+    m_chart->setTitle(QString::fromStdString(ChartTitle(series.Axis)));
 
     m_program->replace(Points(series.X, series.Program));
     const bool comparison = series.Comparison;
-    const bool unequal = comparison && Unequal(series.Group1, series.Group2);
+    const bool unequal = GroupsUnequal(series);
     m_group1->setVisible(comparison);
     m_group2->setVisible(unequal);
     if (comparison) {
-        m_group1->setName(
-            unequal ? QStringLiteral("Standard method, group 1 (two independent groups)")
-                    : QStringLiteral("Standard method, per group (two independent groups)"));
-        m_group2->setName(QStringLiteral("Standard method, group 2"));
+        m_group1->setName(QString::fromStdString(Group1CurveName(unequal)));
+        m_group2->setName(QString::fromUtf8(kGroup2CurveName));
         m_group1->replace(Points(series.X, series.Group1));
         m_group2->replace(unequal ? Points(series.X, series.Group2) : QList<QPointF>{});
     } else {
@@ -208,17 +187,10 @@ void TExploreChart::Show(const ExploreSeries& series) {
     if (series.Current) {
         const std::size_t i = *series.Current;
         const double x = series.X[i];
-        if (!std::isnan(series.Program[i]))
-            ShowPoint(m_programNow,
-                      x,
-                      series.Program[i],
-                      Whole(series.Program[i]) + QStringLiteral(" at ") + Number(x));
-        if (comparison && !std::isnan(series.Group1[i]))
-            ShowPoint(m_standardNow,
-                      x,
-                      series.Group1[i],
-                      Whole(series.Group1[i]) +
-                          (unequal ? QStringLiteral(" in group 1") : QStringLiteral(" per group")));
+        if (const std::string label = ProgramPointLabel(series); !label.empty())
+            ShowPoint(m_programNow, x, series.Program[i], QString::fromStdString(label));
+        if (const std::string label = StandardPointLabel(series); !label.empty())
+            ShowPoint(m_standardNow, x, series.Group1[i], QString::fromStdString(label));
     }
     // Only the curves shown are listed; the calculator's points are labelled in place.
     for (QLegendMarker* marker : m_chart->legend()->markers()) {

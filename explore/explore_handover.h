@@ -1,7 +1,7 @@
 // What the calculator hands the Explore window, and the one function the Explore library exports.
 #pragma once
 
-#include "engine/sample_size.h"
+#include "explore/explore_inputs.h"
 
 #include <QString>
 
@@ -12,14 +12,6 @@ class QWidget;
 class TDialogs;
 
 namespace tallymere {
-
-// The inputs and switches the calculator computes from, as it would now.
-struct ExploreInputs {
-    SampleSizeInputs Inputs;
-    CorrectionSwitches Switches;
-    QString Description; // of the type of analysis, as the report names it
-    double Mean = 0;     // the expected mean: a relative tolerance of a mean is a fraction of it
-};
 
 // Everything the Explore window knows of the calculator. The window lives in
 // a library of its own, loaded on first use, so that the calculator's start-up

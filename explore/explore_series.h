@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/standard_method.h"
-#include "explore/explore_handover.h"
+#include "explore/explore_inputs.h"
 
 #include <array>
 #include <cstddef>

@@ -2,8 +2,7 @@
 #include "explore/explore_window.h"
 
 #include "engine/engine_error.h"
-#include "engine/inverse.h"
-#include "engine/number_text.h"
+#include "explore/explore_answers.h"
 #include "explore/explore_chart.h"
 #include "ui_explore_window.h"
 #include "widgets/design_palette.h"
@@ -22,14 +21,6 @@ namespace tallymere {
 
 namespace {
 
-bool IsComparison(TAnalysisType type) {
-    return type == atMeanDifference || type == atProportionDifference;
-}
-
-QString Whole(double value) {
-    return QString::fromStdString(FormatCeiling(value));
-}
-
 // The caption a screen reader gives an answer label before its value.
 const char* const kCaption = "caption";
 
@@ -43,10 +34,14 @@ void ShowText(QLabel* label, const QString& text, const QString& why = {}) {
     label->setAccessibleDescription(why);
 }
 
+void ShowText(QLabel* label, const ExploreAnswer& answer) {
+    ShowText(label, QString::fromStdString(answer.Text), QString::fromStdString(answer.Why));
+}
+
 // An answer in its label, and its exact value for whoever needs every digit.
-void ShowAnswer(QLabel* label, const QString& text, double value, const QString& why = {}) {
-    ShowText(label, text, why);
-    label->setProperty("value", value);
+void ShowAnswer(QLabel* label, const ExploreAnswer& answer) {
+    ShowText(label, answer);
+    label->setProperty("value", answer.Value);
 }
 
 } // namespace
@@ -130,11 +125,12 @@ void TExploreWindow::ConnectHandlers() {
 
 void TExploreWindow::SetUpAccessibility() {
     const std::pair<QLabel*, QString> answers[] = {
-        {ui->lblProgramTolerance, QStringLiteral("Program's method: tolerance reached")},
-        {ui->lblProgramPower, QStringLiteral("Program's method: power")},
-        {ui->lblStandardTolerance, QStringLiteral("Standard method: tolerance reached")},
-        {ui->lblStandardPower, QStringLiteral("Standard method: power")},
-        {ui->lblGroupSizes, QStringLiteral("Standard method: group sizes")},
+        {ui->lblProgramTolerance, QString::fromUtf8(kProgramToleranceCaption)},
+        {ui->lblProgramPower, QString::fromUtf8(kProgramPowerCaption)},
+        {ui->lblStandardTolerance, QString::fromUtf8(kStandardToleranceCaption)},
+        {ui->lblStandardPower, QString::fromUtf8(kStandardPowerCaption)},
+        {ui->lblGroupSizes,
+         QString::fromStdString(HeadingsFor(atMeanDifference).GroupSizesCaption)},
     };
     for (const auto& [label, name] : answers) {
         label->setProperty(kCaption, name);
@@ -218,7 +214,7 @@ void TExploreWindow::Refresh() {
 void TExploreWindow::AdaptToAnalysis(TAnalysisType type) {
     m_type = type;
     m_resized = true;
-    const bool comparison = IsComparison(type);
+    const ExploreHeadings headings = HeadingsFor(type);
     auto* model = qobject_cast<QStandardItemModel*>(ui->cbxAxis->model());
     for (int i = 0; i < ui->cbxAxis->count(); ++i) {
         const auto axis = static_cast<ExploreAxis>(ui->cbxAxis->itemData(i).toInt());
@@ -228,27 +224,21 @@ void TExploreWindow::AdaptToAnalysis(TAnalysisType type) {
         const QSignalBlocker quiet(ui->cbxAxis);
         ui->cbxAxis->setCurrentIndex(ui->cbxAxis->findData(int(ExploreAxis::Tolerance)));
     }
-    ui->layStandard->setRowVisible(ui->dsbRatio, comparison);
-    ui->layStandard->setRowVisible(ui->chbContinuityCorrection, type == atProportionDifference);
-    ui->grbStandard->setTitle(comparison
-                                  ? QStringLiteral("Standard method (two independent groups)")
-                                  : QStringLiteral("Standard method (normal approximation)"));
-    ui->lblGroupSizesTitle->setText(comparison ? QStringLiteral("Group sizes:")
-                                               : QStringLiteral("Sample size:"));
-    ui->lblGroupSizes->setProperty(kCaption,
-                                   comparison ? QStringLiteral("Standard method: group sizes")
-                                              : QStringLiteral("Standard method: sample size"));
+    ui->layStandard->setRowVisible(ui->dsbRatio, headings.ShowRatio);
+    ui->layStandard->setRowVisible(ui->chbContinuityCorrection, headings.ShowContinuityCorrection);
+    ui->grbStandard->setTitle(QString::fromStdString(headings.StandardTitle));
+    ui->lblGroupSizesTitle->setText(QString::fromStdString(headings.GroupSizesTitle));
+    ui->lblGroupSizes->setProperty(kCaption, QString::fromStdString(headings.GroupSizesCaption));
     for (QWidget* power : {ui->lblPowerHeading, ui->lblProgramPower, ui->lblStandardPower})
-        power->setVisible(comparison);
-    ui->lblStandardMethod->setText(comparison ? QStringLiteral("Standard method, per group")
-                                              : QStringLiteral("Standard method"));
+        power->setVisible(headings.Comparison);
+    ui->lblStandardMethod->setText(QString::fromStdString(headings.StandardMethodRow));
     AdaptSurvey();
 }
 
 void TExploreWindow::Redraw() {
     m_series = ComputeSeries(m_inputs, Options(), CurrentAxis());
     m_chart->Show(m_series);
-    ui->lblAnalysis->setText(m_inputs.Description);
+    ui->lblAnalysis->setText(QString::fromStdString(m_inputs.Description));
     UpdateStandardSizes();
     UpdateAnswers();
     UpdateNotes();
@@ -259,103 +249,24 @@ void TExploreWindow::Redraw() {
 }
 
 void TExploreWindow::UpdateStandardSizes() {
-    const StandardOptions options = Options();
-    if (const char* problem = StandardInputsProblem(m_inputs.Inputs, m_inputs.Switches, options)) {
-        ShowText(ui->lblGroupSizes, QStringLiteral("–"), QString::fromUtf8(problem));
-        return;
-    }
-    const GroupSizes sizes = StandardSampleSize(m_inputs.Inputs, m_inputs.Switches, options);
-    if (sizes.Groups == 2)
-        ShowText(ui->lblGroupSizes,
-                 Whole(sizes.Size[0]) + QStringLiteral(" + ") + Whole(sizes.Size[1]) +
-                     QStringLiteral(" = ") +
-                     QString::fromStdString(FormatWholeSum(sizes.Size[0], sizes.Size[1])) +
-                     ClustersText(sizes));
-    else
-        ShowText(ui->lblGroupSizes, Whole(sizes.Size[0]) + ClustersText(sizes));
-}
-
-// Why every tolerance is reached: either these inputs need nobody at all
-// (a power of 0 or an alpha of 1 gives a size of 0 at any tolerance), or the
-// population caps the size however small the tolerance.
-QString TExploreWindow::EveryToleranceWhy(SizeMethod method) const {
-    std::optional<double> size;
-    if (method == SizeMethod::Program) {
-        size = LabelSampleSize(m_inputs);
-    } else if (const auto groups = StandardGroupSizes(m_inputs, Options())) {
-        size = std::max((*groups)[0], (*groups)[1]);
-    }
-    if (size && *size == 0)
-        return QStringLiteral("These inputs need no respondents at any tolerance (the size is 0), "
-                              "so every tolerance is reached.");
-    if (size)
-        return QStringLiteral("The population is reached at every tolerance.");
-    return QStringLiteral("Every tolerance is reached with this many respondents.");
+    ShowText(ui->lblGroupSizes, StandardSizesAnswer(m_inputs, Options()));
 }
 
 void TExploreWindow::UpdateAnswers() {
     const int n = ui->speRespondents->value();
-    ui->grbWithRespondents->setTitle(QStringLiteral("With %1 respondents").arg(n));
+    ui->grbWithRespondents->setTitle(QString::fromStdString(RespondentsTitle(n)));
     const StandardOptions options = Options();
-    const bool comparison = IsComparison(m_inputs.Inputs.AnalysisType);
-
-    auto tolerance = [&](SizeMethod method, QLabel* label) {
-        try {
-            const std::optional<double> d =
-                SolveTolerance(method, m_inputs.Inputs, m_inputs.Switches, options, n);
-            if (!d)
-                ShowAnswer(label,
-                           QStringLiteral("none"),
-                           std::nan(""),
-                           QStringLiteral("No tolerance gives so few respondents."));
-            else if (*d == 0)
-                ShowAnswer(label, QStringLiteral("any"), 0, EveryToleranceWhy(method));
-            else
-                // Rounded up: the tolerance shown is still reached with n respondents.
-                ShowAnswer(label,
-                           QString::fromStdString(
-                               FormatFloat(RoundUpSignificant(*d, 6), ntGeneral, 6, 0, '.')),
-                           *d);
-        } catch (const EngineError& e) {
-            ShowAnswer(label, QStringLiteral("–"), std::nan(""), QString::fromUtf8(e.what()));
-        }
-    };
-    auto power = [&](SizeMethod method, QLabel* label) {
-        if (!comparison) {
-            ShowAnswer(label, QStringLiteral("–"), std::nan(""));
-            return;
-        }
-        try {
-            const double p = SolvePower(method, m_inputs.Inputs, m_inputs.Switches, options, n);
-            ShowAnswer(label, QString::fromStdString(FormatFloat(p, ntFixed, 18, 4, '.')), p);
-        } catch (const EngineError& e) {
-            ShowAnswer(label, QStringLiteral("–"), std::nan(""), QString::fromUtf8(e.what()));
-        }
-    };
-    tolerance(SizeMethod::Program, ui->lblProgramTolerance);
-    tolerance(SizeMethod::Standard, ui->lblStandardTolerance);
-    power(SizeMethod::Program, ui->lblProgramPower);
-    power(SizeMethod::Standard, ui->lblStandardPower);
+    ShowAnswer(ui->lblProgramTolerance, ToleranceAnswer(SizeMethod::Program, m_inputs, options, n));
+    ShowAnswer(ui->lblStandardTolerance,
+               ToleranceAnswer(SizeMethod::Standard, m_inputs, options, n));
+    ShowAnswer(ui->lblProgramPower, PowerAnswer(SizeMethod::Program, m_inputs, options, n));
+    ShowAnswer(ui->lblStandardPower, PowerAnswer(SizeMethod::Standard, m_inputs, options, n));
 }
 
 void TExploreWindow::UpdateNotes() {
-    const bool comparison = IsComparison(m_inputs.Inputs.AnalysisType);
-    QString note =
-        comparison
-            ? QStringLiteral("Solid line: the program's method, the number the calculator shows. "
-                             "Dashed: the standard method, respondents in each of two "
-                             "independent groups, as other planning tools give it.")
-            : QStringLiteral("The line is the program's method: the number the calculator shows, "
-                             "with the corrections that are switched on.");
-    if (!m_series.Current || std::isnan(m_series.Program[*m_series.Current]))
-        note += QStringLiteral(" The calculator's inputs have no size of their own to mark.");
     const QString before = ui->lblNote->text() + ui->lblInverseNote->text();
-    ui->lblNote->setText(note);
-    ui->lblInverseNote->setText(
-        comparison ? QStringLiteral("N is the calculator's number for the program's method, and "
-                                    "the size of each group (the larger one) for the standard "
-                                    "method.")
-                   : QStringLiteral("N is the calculator's number for both methods."));
+    ui->lblNote->setText(QString::fromStdString(ChartNote(m_series)));
+    ui->lblInverseNote->setText(QString::fromStdString(InverseNote(m_inputs.Inputs.AnalysisType)));
     ui->chvSampleSize->setAccessibleDescription(ui->lblNote->text() + QLatin1Char(' ') +
                                                 m_chart->Chart()->title());
     if (ui->lblNote->text() + ui->lblInverseNote->text() != before)

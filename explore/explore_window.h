@@ -53,7 +53,6 @@ class TExploreWindow : public QWidget {
     void Redraw();
     void UpdateStandardSizes();
     void UpdateAnswers();
-    QString EveryToleranceWhy(SizeMethod method) const;
     void UpdateNotes();
     void HoldMinimumSize();
     QSize ChartMinimumSize() const;
@@ -64,7 +63,6 @@ class TExploreWindow : public QWidget {
     // The survey design group (explore_window_survey.cpp).
     void AdaptSurvey();
     void AddSurveyOptions(StandardOptions& options) const;
-    QString ClustersText(const GroupSizes& sizes) const;
     void WriteData(const QString& path);
     void WriteChart(const QString& path, bool svg);
 

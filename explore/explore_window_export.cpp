@@ -2,6 +2,7 @@
 #include "explore/explore_window.h"
 
 #include "explore/explore_chart.h"
+#include "explore/explore_chart_text.h"
 #include "explore/explore_table.h"
 #include "report/whole_file_writer.h"
 #include "ui_explore_window.h"
@@ -66,10 +67,7 @@ void WriteWhole(const QString& path, QByteArrayView bytes) {
 
 // What the file should start as: the title of the sweep, as a file name.
 QString Proposed(const ExploreSeries& series, const QString& suffix) {
-    QString name = QString::fromStdString(AxisTitle(series.Axis)).toLower();
-    name.remove(QRegularExpression(QStringLiteral("[^a-z0-9]+$")));
-    name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
-    return QStringLiteral("sample-size-by-") + name + QLatin1Char('.') + suffix;
+    return QString::fromStdString(ExportFileName(series.Axis, suffix.toStdString()));
 }
 
 // Qt names the font as the desktop does ("Sans Serif", a fontconfig alias that

@@ -163,7 +163,8 @@ void TWebCalculator::Store(WebField field, Extended value) {
         state_.Tolerance = d;
         break;
     case WebField::Mean:
-        break; // takes part in no formula
+        mean_ = d; // a relative tolerance of Explore's standard method is a fraction of it
+        break;
     case WebField::StdDev:
         state_.StdDev = d;
         break;
@@ -273,11 +274,20 @@ bool TWebCalculator::CheckEnabled(WebCheck check) const {
     return true;
 }
 
-void TWebCalculator::Recompute() {
+CorrectionSwitches TWebCalculator::Switches() const {
     CorrectionSwitches switches;
     switches.SmallSample = Checked(WebCheck::SmallSample) && CheckEnabled(WebCheck::SmallSample);
     switches.SmallPopulation = Checked(WebCheck::SmallPopulation);
     switches.NonResponse = Checked(WebCheck::NonResponse);
+    return switches;
+}
+
+ExploreInputs TWebCalculator::ForExplore() const {
+    return {state_, Switches(), AnalysisDescriptionText(analysis_), mean_};
+}
+
+void TWebCalculator::Recompute() {
+    const CorrectionSwitches switches = Switches();
     result_.Messages.clear();
     result_.Error.clear();
     result_.HasFigures = false;

@@ -4,6 +4,7 @@
 #include "engine/analysis_type.h"
 #include "engine/extended.h"
 #include "engine/sample_size.h"
+#include "explore/explore_inputs.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +77,10 @@ class TWebCalculator {
 
     const WebResult& Result() const { return result_; }
 
+    // What Explore computes from: the inputs the size was last computed from, the
+    // switched-on corrections, the type of analysis as the report names it, and the mean.
+    ExploreInputs ForExplore() const;
+
     // The report page's bytes for the window's current inputs, or the message of the first
     // shown field whose text is not a real (then nothing is built).
     std::optional<std::string> Report(const std::u16string& title,
@@ -100,6 +105,7 @@ class TWebCalculator {
     void Store(WebField field, Extended value);
     void SetShownValue(WebField field, Extended value);
     void Recompute();
+    CorrectionSwitches Switches() const;
 
     std::array<Field, kWebFieldCount> fields_;
     std::array<Spin, 2> spins_;
@@ -108,6 +114,7 @@ class TWebCalculator {
     bool means_ = true;
     bool single_ = true;
     SampleSizeInputs state_;
+    double mean_ = 1.0; // takes part in no formula of the calculator's
     WebResult result_;
 };
 

@@ -183,6 +183,12 @@ SampleSizeInputs Population(SampleSizeInputs in, std::int32_t n) {
     return in;
 }
 
+StandardOptions TTest() {
+    StandardOptions o;
+    o.Test = MeanTest::T;
+    return o;
+}
+
 const Scenario kScenarios[] = {
     {"mean_defaults", Inputs(atSingleMean, 1.5, 0.3), {true, true, false}, {}},
     {"mean_one_tailed_response", OneTailed(Inputs(atSingleMean, 2)), {true, false, true}, {}},
@@ -195,6 +201,8 @@ const Scenario kScenarios[] = {
     {"proportions_small", Inputs(atProportionDifference, 0.05), {}, {3, true}},
     // The engine takes the small-sample switch as given, comparisons too.
     {"means_small_sample", Inputs(atMeanDifference, 3, 0.1), {true, true, true}, {}},
+    // The t test's search passes noncentralities too large for its series.
+    {"means_t_population", kMeans, {false, true, false}, TTest()},
 };
 
 struct RoundTrip {
@@ -215,7 +223,9 @@ TEST_P(ToleranceRoundTripTest, SmallestToleranceThatFits) {
         const std::optional<double> d =
             SolveTolerance(t.method, s.inputs, s.switches, s.options, n);
         if (!d) {
-            EXPECT_TRUE(s.inputs.AnalysisType == atProportionDifference || n == 0);
+            // The t test's groups of one or two leave (next to) no degrees of freedom.
+            const bool tooFewForT = s.options.Test == MeanTest::T && n <= 2;
+            EXPECT_TRUE(s.inputs.AnalysisType == atProportionDifference || n == 0 || tooFewForT);
             continue;
         }
         const double low = std::numeric_limits<double>::denorm_min();

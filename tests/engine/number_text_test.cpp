@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 using namespace tallymere;
@@ -281,6 +283,27 @@ TEST_P(ShortestTest, Text) {
     const std::string text = FormatShortest(GetParam().value);
     EXPECT_EQ(text, GetParam().text);
     EXPECT_EQ(std::strtod(text.c_str(), nullptr), GetParam().value);
+    EXPECT_EQ(FormatShortestByPrintf(GetParam().value), text);
+}
+
+// The printf way (the web page's) writes what to_chars writes, over random doubles of every
+// magnitude and over values a sweep steps through.
+TEST(ShortestByPrintfTest, SameAsToChars) {
+    std::mt19937_64 bits(20);
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        double value;
+        if (i % 2 == 0) {
+            const std::uint64_t b = bits();
+            std::memcpy(&value, &b, sizeof value);
+        } else {
+            value = std::round(unit(rng) * 1e6) / std::pow(10.0, i % 9);
+        }
+        if (std::isnan(value))
+            continue;
+        ASSERT_EQ(FormatShortestByPrintf(value), FormatShortest(value)) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,7 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CeilingCase{"short_decimal", 0.164, "0.164"},
                       CeilingCase{"binary_sum", 0.1 + 0.2, "0.30000000000000004"},
                       CeilingCase{"small_fraction", 1e-7, "1e-07"},
-                      CeilingCase{"large_fraction", 123456.5, "123456.5"}),
+                      CeilingCase{"large_fraction", 123456.5, "123456.5"},
+                      CeilingCase{"tie_positional", 0.001, "0.001"},
+                      CeilingCase{"scientific_shorter", 1.5e-5, "1.5e-05"},
+                      CeilingCase{"negative_fraction", -0.25, "-0.25"},
+                      CeilingCase{"tiny_fraction", 1.5e-300, "1.5e-300"},
+                      CeilingCase{"infinity", INFINITY, "inf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RoundUpCase {

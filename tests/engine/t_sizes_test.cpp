@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,13 @@ TEST(TSizesFigures, StudentQuantile) {
     EXPECT_NEAR(StudentUpperQuantile(1e18, 0.025), 1.959964, 1e-6);
     EXPECT_TRUE(std::isnan(StudentUpperQuantile(0, 0.025)));
     EXPECT_TRUE(std::isnan(TMeanDifferencePower(0.05, false, 1, 0.5, 1, 1)));
+    // Next to no degrees of freedom: the quantile lies beyond every double.
+    EXPECT_EQ(StudentUpperQuantile(4.4e-16, 0.025), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(TMeanDifferencePower(0.05, false, 1.5, 0.3, 1, 1.001)));
+    // A noncentrality past the series' reach (ncp^2 / 2 above the largest int) has power 1.
+    EXPECT_EQ(TMeanDifferencePower(0.05, false, 1, 1e6, 1, 10), 1.0);
+    // The least group is no answer where its power cannot be computed.
+    EXPECT_NEAR(TMeanDifferenceSize(0.05, 0.2, false, 1.5, 0.3, 1, 392), 393.405695, 1e-6);
 }
 
 // ---- the grid against the integration ----

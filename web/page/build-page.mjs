@@ -3,7 +3,8 @@
 import { readFileSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { fields, spins, checks, checkedAtStart, helpPages } from './controls.mjs';
+import { createRequire } from 'node:module';
+import { fields, spins, checks, checkedAtStart, helpPages, exploreBoxes } from './controls.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [resources, out, moduleJs, singleJs] = process.argv.slice(2);
@@ -39,12 +40,25 @@ function checkHtml(c) {
   </fieldset>`;
 }
 
+// An Explore spin box: the window's caption as the label, its accessible name for the
+// screen reader, the arrow keys for its steps.
+function boxHtml(b) {
+  return `<div class="field" id="${b.id}-row">
+      <label for="${b.id}">${esc(b.label)}</label>
+      <div class="entry">
+        <input type="text" id="${b.id}" data-box="${b.index}" role="spinbutton" inputmode="${b.mode}" spellcheck="false" aria-label="${esc(b.name)}" aria-keyshortcuts="ArrowUp ArrowDown">
+        <span class="stepper"><button type="button" tabindex="-1" data-step="1" aria-label="Step ${esc(b.name)} up">+</button><button type="button" tabindex="-1" data-step="-1" aria-label="Step ${esc(b.name)} down">&minus;</button></span>
+      </div>
+    </div>`;
+}
+
 function expand(html) {
   const byId = (list, id) => list.find((x) => x.id === id);
   return html
     .replace(/<!--FIELD (\w+)-->/g, (_, id) => fieldHtml(byId(fields, id)))
     .replace(/<!--SPIN (\w+)-->/g, (_, id) => spinHtml(byId(spins, id)))
-    .replace(/<!--CHECK (\w+)-->/g, (_, id) => checkHtml(byId(checks, id)));
+    .replace(/<!--CHECK (\w+)-->/g, (_, id) => checkHtml(byId(checks, id)))
+    .replace(/<!--BOX (\w+)-->/g, (_, id) => boxHtml(byId(exploreBoxes, id)));
 }
 
 // The examples and the help pages travel inside the script, so the single file needs nothing
@@ -69,24 +83,32 @@ mkdirSync(join(out, 'help'), { recursive: true });
 const page = expand(read(join(here, 'index.html')));
 const data = dataScript();
 const app = read(join(here, 'app.js'));
+const explore = read(join(here, 'explore.js'));
+// The chart library, from the locked npm package, inside the page: nothing is fetched.
+const fromWeb = createRequire(join(here, '..', 'package.json'));
+const uplotJs = fromWeb.resolve('uplot/dist/uPlot.iife.min.js');
+const uplotCss = fromWeb.resolve('uplot/dist/uPlot.min.css');
 const style = read(join(here, 'style.css'));
 
 // The hostable folder: files beside the page, a manifest and a service worker.
 writeFileSync(join(out, 'data.js'), data);
 copyFileSync(join(here, 'app.js'), join(out, 'app.js'));
 copyFileSync(join(here, 'style.css'), join(out, 'style.css'));
+copyFileSync(join(here, 'explore.js'), join(out, 'explore.js'));
+copyFileSync(uplotJs, join(out, 'uplot.js'));
+copyFileSync(uplotCss, join(out, 'uplot.css'));
 copyFileSync(join(here, 'icon.svg'), join(out, 'icon.svg'));
 copyFileSync(join(here, 'manifest.webmanifest'), join(out, 'manifest.webmanifest'));
 copyFileSync(join(here, 'sw.js'), join(out, 'sw.js'));
 for (const f of [...helpPages, 'quickhelp.css'])
   copyFileSync(join(resources, 'quickhelp', f), join(out, 'help', f));
 writeFileSync(join(out, 'index.html'), page
-  .replace('<!--HEAD-->', '<link rel="stylesheet" href="style.css">\n<link rel="manifest" href="manifest.webmanifest">\n<link rel="icon" href="icon.svg" type="image/svg+xml">')
-  .replace('<!--SCRIPTS-->', '<script src="data.js"></script>\n<script src="tallymere.js"></script>\n<script src="app.js"></script>'));
+  .replace('<!--HEAD-->', '<link rel="stylesheet" href="uplot.css">\n<link rel="stylesheet" href="style.css">\n<link rel="manifest" href="manifest.webmanifest">\n<link rel="icon" href="icon.svg" type="image/svg+xml">')
+  .replace('<!--SCRIPTS-->', '<script src="data.js"></script>\n<script src="tallymere.js"></script>\n<script src="app.js"></script>\n<script src="uplot.js"></script>\n<script src="explore.js"></script>'));
 
 // The single file: everything inlined, the module too; no service worker from file://.
 writeFileSync(join(out, 'tallymere.html'), page
-  .replace('<!--HEAD-->', `<style>${style}</style>\n<link rel="icon" href="${dataUri(join(here, 'icon.svg'), 'image/svg+xml')}">`)
+  .replace('<!--HEAD-->', `<style>${read(uplotCss)}\n${style}</style>\n<link rel="icon" href="${dataUri(join(here, 'icon.svg'), 'image/svg+xml')}">`)
   .replace('src="icon.svg"', `src="${dataUri(join(here, 'icon.svg'), 'image/svg+xml')}"`)
-  .replace('<!--SCRIPTS-->', [data, read(singleJs), app].map(inlineScript).join('\n')));
+  .replace('<!--SCRIPTS-->', [data, read(singleJs), app, read(uplotJs), explore].map(inlineScript).join('\n')));
 void moduleJs;

@@ -35,3 +35,14 @@ export const checks = [
 export const checkedAtStart = [true, true, false, true, false];
 
 export const helpPages = ['quickhelp-8.htm', 'quickhelp-9.htm', 'quickhelp-10.htm', 'quickhelp-explore.htm'];
+
+// Explore's spin boxes as the window labels them, with their engine indexes (ExploreBox).
+export const exploreBoxes = [
+  { id: 'speRespondents', index: 0, label: 'Respondents (N):', name: 'Respondents', mode: 'numeric' },
+  { id: 'dsbRatio', index: 1, label: 'Allocation ratio (n2/n1):', name: 'Allocation ratio, group 2 to group 1', mode: 'decimal' },
+  { id: 'dsbDesignEffect', index: 2, label: 'Design effect:', name: 'Design effect', mode: 'decimal' },
+  { id: 'speClusterSize', index: 3, label: 'Cluster size:', name: 'Cluster size, people per cluster', mode: 'numeric' },
+  { id: 'dsbIcc', index: 4, label: 'ICC (rho):', name: 'Intra-cluster correlation', mode: 'decimal' },
+  { id: 'dsbClusterCv', index: 5, label: 'Size CV:', name: 'Coefficient of variation of the cluster sizes', mode: 'decimal' },
+  { id: 'speClustersInPopulation', index: 6, label: 'Clusters in the population (0: no bound):', name: 'Clusters in the population, 0 for no bound', mode: 'numeric' },
+];

@@ -1,7 +1,8 @@
 // The service worker: keeps the page's files so that it opens and works with the network off.
 'use strict';
-const CACHE = 'tallymere-1';
+const CACHE = 'tallymere-2';
 const FILES = ['./', 'index.html', 'style.css', 'data.js', 'app.js', 'tallymere.js', 'tallymere.wasm',
+  'explore.js', 'uplot.js', 'uplot.css',
   'icon.svg', 'manifest.webmanifest'];
 
 self.addEventListener('install', (e) => {
