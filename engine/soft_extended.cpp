@@ -31,15 +31,16 @@ SoftExtended::Number SoftExtended::FromX87(long double value) {
     const unsigned signAndExponent = bytes[9] << 8 | bytes[8];
     const bool negative = (signAndExponent & 0x8000) != 0;
     const int exponent = static_cast<int>(signAndExponent & 0x7fff);
+    // Below the normal range Boost's own conversion decides what is kept, as it always did;
+    // no constant of ours lies there.
+    if (exponent == 0 && significand != 0)
+        return Number(value);
     Number n;
-    if (exponent == 0x7fff) {
+    if (exponent == 0x7fff)
         n = (significand << 1) == 0 ? std::numeric_limits<Number>::infinity()
                                     : std::numeric_limits<Number>::quiet_NaN();
-    } else {
-        // Below the normal range (exponent 0) the value is kept as subnormals are: as 0.
-        n = Number(significand);
-        n = ldexp(n, (exponent == 0 ? 1 : exponent) - 16383 - 63);
-    }
+    else
+        n = ldexp(Number(significand), exponent - 16383 - 63);
     return negative ? Number(-n) : n;
 }
 #endif
