@@ -157,14 +157,25 @@
     });
   }
 
-  // Help pages open inside the page, so the single file needs nothing beside it.
+  // Help pages open inside the page, so the single file needs nothing beside it. Their frame
+  // is made on first use: an empty one would cost the page's start a frame of its own.
   function wireHelp() {
     const dialog = $('help');
-    const frame = $('help-frame');
+    let frame = null;
     const show = (page) => {
+      if (!frame) frame = makeHelpFrame(dialog, show);
       frame.srcdoc = window.TallymereData.help[page];
       if (!dialog.open) dialog.showModal();
     };
+    for (const b of document.querySelectorAll('[data-help]'))
+      b.addEventListener('click', () => show(b.dataset.help));
+    $('help-close').addEventListener('click', () => dialog.close());
+  }
+
+  function makeHelpFrame(dialog, show) {
+    const frame = document.createElement('iframe');
+    frame.id = 'help-frame';
+    frame.title = 'Help page';
     frame.addEventListener('load', () => {
       const doc = frame.contentDocument;
       if (!doc) return;
@@ -176,9 +187,8 @@
         if (window.TallymereData.help[page]) { e.preventDefault(); show(page); }
       });
     });
-    for (const b of document.querySelectorAll('[data-help]'))
-      b.addEventListener('click', () => show(b.dataset.help));
-    $('help-close').addEventListener('click', () => dialog.close());
+    dialog.appendChild(frame);
+    return frame;
   }
 
   function start(module) {
@@ -194,5 +204,29 @@
 
   if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
     navigator.serviceWorker.register('sw.js').catch(() => {});
-  createTallymere().then(start);
+  // The single file carries the module compressed in an element of its own (build-page.mjs);
+  // the hosted page lets the module fetch tallymere.wasm.
+  function moduleOptions() {
+    const packed = document.getElementById('tallymere-wasm');
+    if (!packed) return {};
+    return {
+      instantiateWasm(imports, receive) {
+        const text = atob(packed.textContent);
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+        const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+        new Response(stream).arrayBuffer()
+          .then((buffer) => WebAssembly.instantiate(buffer, imports))
+          .then((r) => receive(r.instance, r.module))
+          .catch(failed);
+        return {};
+      },
+    };
+  }
+
+  function failed(error) {
+    $('engine-message').textContent = `The calculator could not start in this browser: ${error.message || error}`;
+  }
+
+  createTallymere(moduleOptions()).then(start, failed);
 })();

@@ -1,13 +1,14 @@
 // Builds the hostable folder's page and the self-contained tallymere.html from the page's sources.
-// Usage: node build-page.mjs <resources dir> <out dir> <module.js> <single-file module.js>
+// Usage: node build-page.mjs <resources dir> <out dir> <module.js, with its .wasm beside it>
 import { readFileSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 import { fields, spins, checks, checkedAtStart, helpPages, exploreBoxes } from './controls.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [resources, out, moduleJs, singleJs] = process.argv.slice(2);
+const [resources, out, moduleJs] = process.argv.slice(2);
 const read = (p) => readFileSync(p, 'utf8');
 const esc = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 
@@ -77,6 +78,13 @@ function dataScript() {
 
 const dataUri = (path, type) => `data:${type};base64,${readFileSync(path).toString('base64')}`;
 // "</script" inside an inlined script would end it early.
+// The module compressed, as base64 in an element the page's script reads (app.js): a third of
+// the bytes of a base64 string inside the script, which the browser would parse as code.
+function packedModule() {
+  const wasm = readFileSync(join(dirname(moduleJs), 'tallymere.wasm'));
+  const packed = gzipSync(wasm, { level: 9 }).toString('base64');
+  return `<script type="application/octet-stream" id="tallymere-wasm">${packed}</script>`;
+}
 const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
 mkdirSync(join(out, 'help'), { recursive: true });
@@ -110,5 +118,4 @@ writeFileSync(join(out, 'index.html'), page
 writeFileSync(join(out, 'tallymere.html'), page
   .replace('<!--HEAD-->', `<style>${read(uplotCss)}\n${style}</style>\n<link rel="icon" href="${dataUri(join(here, 'icon.svg'), 'image/svg+xml')}">`)
   .replace('src="icon.svg"', `src="${dataUri(join(here, 'icon.svg'), 'image/svg+xml')}"`)
-  .replace('<!--SCRIPTS-->', [data, read(singleJs), app, read(uplotJs), explore].map(inlineScript).join('\n')));
-void moduleJs;
+  .replace('<!--SCRIPTS-->', [packedModule(), ...[data, read(moduleJs), app, read(uplotJs), explore].map(inlineScript)].join('\n')));

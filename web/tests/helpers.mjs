@@ -38,7 +38,9 @@ export function cli(args, input = null) {
       if (error && error.code !== 0) fail(new Error(`${args.join(' ')}: ${stderr}`));
       else ok(stdout);
     });
-    child.stdin.end(input ?? '');
+    // A program that reads no input may be gone before it is written: its status says how it went.
+    child.stdin.on('error', () => {});
+    child.stdin.end(input ?? undefined);
   });
 }
 
