@@ -11,7 +11,9 @@
 
 #include <QStringList>
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <fpu_control.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -180,6 +182,8 @@ TEST(Run, ResultThatCannotBeWrittenFails) {
 
 } // namespace
 
+// The caller's x87 control word: x86 processors only.
+#if defined(__x86_64__) || defined(__i386__)
 namespace {
 
 std::uint16_t ControlWord() {
@@ -245,3 +249,4 @@ TEST(Run, NoExtendedPrecisionRefusesWithAMessage) {
 }
 
 } // namespace
+#endif
