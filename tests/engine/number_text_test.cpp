@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ten_pow_13", 1e13L, ntGeneral, 12, 1, "1E13"},
         FormatCase{"fifteen_digits", 123456789012345.0L, ntGeneral, 12, 1, "1.23456789012E14"},
         FormatCase{"carry_to_power", 999999999999.5L, ntGeneral, 12, 1, "1E12"},
-        FormatCase{"step_residue", 0.01L - 0.01, ntGeneral, 12, 1, "-2.08370105025E-19"},
+        FormatCase{"step_residue", Extended(0.01L) - 0.01, ntGeneral, 12, 1, "-2.08370105025E-19"},
         FormatCase{"digits_clamped_low", 1.26L, ntGeneral, 1, 1, "1.3"},
         FormatCase{"eighteen_digits", 0.05L, ntGeneral, 18, 1, "0.05"},
         FormatCase{"inf", kInf, ntGeneral, 12, 1, "INF"},
