@@ -89,8 +89,12 @@ void Scenario(Draw& draw, Printer& p) {
     p.line = std::to_string(in.AnalysisType);
     in.Alpha = ReadField(p, "alpha", draw.Figure(1, 1 + draw.Below(4)));
     in.Beta = ReadField(p, "beta", draw.Figure(1, 1 + draw.Below(4)));
-    in.Tolerance = ReadField(p, "tolerance", draw.Figure(draw.Below(3) == 0 ? 20 : 1, 1 + draw.Below(5)));
-    in.StdDev = ReadField(p, "sd", draw.Figure(draw.Below(2) ? 10 : 1000, draw.Below(6)));
+    // One draw per statement: the order in which a call's arguments are evaluated differs
+    // between compilers, and with it the scenarios.
+    const int toleranceWhole = draw.Below(3) == 0 ? 20 : 1;
+    in.Tolerance = ReadField(p, "tolerance", draw.Figure(toleranceWhole, 1 + draw.Below(5)));
+    const int sdWhole = draw.Below(2) ? 10 : 1000;
+    in.StdDev = ReadField(p, "sd", draw.Figure(sdWhole, draw.Below(6)));
     in.Proportion = ReadField(p, "proportion", draw.Figure(1, 1 + draw.Below(3)));
     in.OneTailed = draw.Below(2);
     in.CorrectExtremeProportions = draw.Below(2);
