@@ -1,12 +1,13 @@
-// Decimal text in and out for the software extended real, through Boost.Multiprecision's conversions.
+// Decimal text in and out for the software extended real, through Boost.Multiprecision's
+// conversions.
 #include "engine/soft_extended.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <cstddef>
 #include <cstring>
-#include <limits>
 #include <ios>
+#include <limits>
 
 namespace tallymere {
 
@@ -22,6 +23,22 @@ bool IsDigit(char c) {
 } // namespace
 
 #if LDBL_MANT_DIG == 64
+// Boost converts by long double arithmetic, which a caller's shorter x87 precision would round.
+SoftExtended::Number SoftExtended::FromSubnormal(long double value) {
+#if defined(__x86_64__) || defined(__i386__)
+    std::uint16_t caller;
+    __asm__ volatile("fnstcw %0" : "=m"(caller) : : "memory");
+    const std::uint16_t full =
+        static_cast<std::uint16_t>((caller & ~0x0f00u) | 0x0300u); // 64 bits, nearest
+    __asm__ volatile("fldcw %0" : : "m"(full) : "memory");
+    const Number n(value);
+    __asm__ volatile("fldcw %0" : : "m"(caller) : "memory");
+    return n;
+#else
+    return Number(value);
+#endif
+}
+
 SoftExtended::Number SoftExtended::FromX87(long double value) {
     unsigned char bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
@@ -31,10 +48,9 @@ SoftExtended::Number SoftExtended::FromX87(long double value) {
     const unsigned signAndExponent = bytes[9] << 8 | bytes[8];
     const bool negative = (signAndExponent & 0x8000) != 0;
     const int exponent = static_cast<int>(signAndExponent & 0x7fff);
-    // Below the normal range Boost's own conversion decides what is kept, as it always did;
-    // no constant of ours lies there.
+    // Below the normal range Boost's own conversion decides what is kept, as it always did.
     if (exponent == 0 && significand != 0)
-        return Number(value);
+        return FromSubnormal(value);
     Number n;
     if (exponent == 0x7fff)
         n = (significand << 1) == 0 ? std::numeric_limits<Number>::infinity()
@@ -86,7 +102,8 @@ std::optional<SoftExtended> SoftFromDecimal(const std::string& text) {
     const std::size_t first = digits.find_first_not_of('0');
     cpp_int whole = first == std::string::npos ? cpp_int(0) : cpp_int(digits.substr(first));
     cpp_int denominator = 1;
-    const cpp_int power = pow(cpp_int(10), static_cast<unsigned>(exponent < 0 ? -exponent : exponent));
+    const cpp_int power =
+        pow(cpp_int(10), static_cast<unsigned>(exponent < 0 ? -exponent : exponent));
     if (exponent >= 0)
         whole *= power;
     else

@@ -82,6 +82,7 @@ class SoftExtended {
     // From its bits rather than by arithmetic: a static table's constant is converted
     // before main, when the x87 unit may still carry a caller's shorter precision.
     static Number FromX87(long double value);
+    static Number FromSubnormal(long double value);
 
     Number n_{0};
 };
