@@ -60,6 +60,10 @@ void SetCheck(TWebCalculator& c, int check, bool on) {
     c.SetCheck(WebCheck(check), on);
 }
 
+bool Checked(const TWebCalculator& c, int check) {
+    return c.Checked(WebCheck(check));
+}
+
 bool CheckEnabled(const TWebCalculator& c, int check) {
     return c.CheckEnabled(WebCheck(check));
 }
@@ -282,6 +286,7 @@ EMSCRIPTEN_BINDINGS(tallymere) {
         .function("leaveSpin", &LeaveSpin)
         .function("stepSpin", &StepSpin)
         .function("setCheck", &SetCheck)
+        .function("checked", &Checked)
         .function("checkEnabled", &CheckEnabled)
         .function("result", &Result)
         .function("report", &Report);

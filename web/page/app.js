@@ -102,8 +102,9 @@
       for (const b of input.parentElement.querySelectorAll('[data-step]'))
         b.addEventListener('click', () => stepSpin(input, Number(b.dataset.step)));
     }
+    // The start-up ticks are the calculator's own.
     for (const box of document.querySelectorAll('[data-check]')) {
-      calc.setCheck(Number(box.dataset.check), box.checked);
+      box.checked = calc.checked(Number(box.dataset.check));
       box.addEventListener('change', () => {
         calc.setCheck(Number(box.dataset.check), box.checked);
         showResult();

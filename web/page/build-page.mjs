@@ -5,7 +5,7 @@ import { join, dirname } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
-import { fields, spins, checks, checkedAtStart, helpPages, exploreBoxes } from './controls.mjs';
+import { fields, spins, checks, helpPages, exploreBoxes } from './controls.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [resources, out, moduleJs] = process.argv.slice(2);
@@ -37,7 +37,7 @@ function checkHtml(c) {
   return `<fieldset class="correction" id="${c.id}-group">
     <legend>${esc(c.group)} <button type="button" class="help" data-help="quickhelp-10.htm" aria-label="${esc(c.help)}" title="${esc(c.help)}">?</button></legend>
     <p class="note" id="${c.id}-note">${esc(c.note)}</p>
-    <label><input type="checkbox" id="${c.id}" data-check="${c.index}" aria-describedby="${c.id}-note"${checkedAtStart[c.index] ? ' checked' : ''}> ${esc(c.label)}</label>
+    <label><input type="checkbox" id="${c.id}" data-check="${c.index}" aria-describedby="${c.id}-note"> ${esc(c.label)}</label>
   </fieldset>`;
 }
 

@@ -31,9 +31,6 @@ export const checks = [
     label: 'Use one-tailed test', help: 'Help on one-tailed test' },
 ];
 
-// The check boxes' start-up ticks, as in the window.
-export const checkedAtStart = [true, true, false, true, false];
-
 export const helpPages = ['quickhelp-8.htm', 'quickhelp-9.htm', 'quickhelp-10.htm', 'quickhelp-explore.htm'];
 
 // Explore's spin boxes as the window labels them, with their engine indexes (ExploreBox).
