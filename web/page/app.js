@@ -192,15 +192,65 @@
     return frame;
   }
 
+  // Explore's code (the chart library and explore.js) is read when Explore is first asked for,
+  // not at start: the single file carries it as inert text, the hosted folder as files beside
+  // the page (build-page.mjs).
+  const EXPLORE_SCRIPTS = ['uplot.js', 'explore.js'];
+  let exploreLoading = null;
+
+  function runScript(source) {
+    const script = document.createElement('script');
+    const inlined = document.querySelector(`script[type="text/plain"][data-source="${source}"]`);
+    if (inlined) {
+      script.textContent = inlined.textContent;
+      document.head.appendChild(script);
+      return Promise.resolve();
+    }
+    return new Promise((done, fail) => {
+      script.src = source;
+      script.onload = done;
+      script.onerror = () => fail(new Error(`${source} could not be read`));
+      document.head.appendChild(script);
+    });
+  }
+
+  function loadExplore() {
+    exploreLoading ||= EXPLORE_SCRIPTS.reduce((before, source) => before.then(() => runScript(source)),
+      Promise.resolve()).then(() => {
+      if (!window.tallymere.exploreView) throw new Error('explore.js did not start');
+      showResult(); // the calculator's own message again, in place of an earlier failure's
+      return window.tallymere.exploreView;
+    });
+    return exploreLoading.catch((error) => {
+      exploreLoading = null;
+      $('engine-message').textContent = `Explore could not start: ${error.message || error}`;
+      throw error;
+    });
+  }
+
+  function wireExplore() {
+    $('spbExplore').addEventListener('click', () => loadExplore()
+      .then((view) => (view.shown() ? view.close() : view.open()), () => {}));
+    document.addEventListener('keydown', (e) => {
+      if (!e.ctrlKey || (e.key !== 'e' && e.key !== 'E') || document.querySelector('dialog[open]')) return;
+      e.preventDefault();
+      loadExplore().then((view) => view.open(), () => {});
+    });
+  }
+
   function start(module) {
     calc = new module.Calculator();
     window.tallymere = { module, calc };
     wireFields();
     wireReport();
     wireHelp();
+    wireExplore();
     applyAnalysis();
     document.documentElement.dataset.ready = 'true';
-    document.dispatchEvent(new CustomEvent('tallymere-ready'));
+    // User timing, for the benchmark and the browser's performance panel: the first result is
+    // in the label, and the frame that shows it has been painted.
+    performance.mark('tallymere-first-result');
+    requestAnimationFrame(() => setTimeout(() => performance.mark('tallymere-first-result-painted'), 0));
   }
 
   if ('serviceWorker' in navigator && location.protocol.startsWith('http'))

@@ -3,6 +3,7 @@
 import { readFileSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { createHash } from 'node:crypto';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 import { fields, spins, checks, helpPages, exploreBoxes } from './controls.mjs';
@@ -85,7 +86,11 @@ function packedModule() {
   const packed = gzipSync(wasm, { level: 9 }).toString('base64');
   return `<script type="application/octet-stream" id="tallymere-wasm">${packed}</script>`;
 }
-const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/script')}</script>`;
+const scriptText = (code) => code.replace(/<\/script/gi, '<\\/script');
+const inlineScript = (code) => `<script>${scriptText(code)}</script>`;
+// Code the page runs only when it is first needed (app.js): carried as inert text, named by the
+// file it is in the hosted folder.
+const laterScript = (source, code) => `<script type="text/plain" data-source="${source}">${scriptText(code)}</script>`;
 
 mkdirSync(join(out, 'help'), { recursive: true });
 const page = expand(read(join(here, 'index.html')));
@@ -107,15 +112,24 @@ copyFileSync(uplotJs, join(out, 'uplot.js'));
 copyFileSync(uplotCss, join(out, 'uplot.css'));
 copyFileSync(join(here, 'icon.svg'), join(out, 'icon.svg'));
 copyFileSync(join(here, 'manifest.webmanifest'), join(out, 'manifest.webmanifest'));
-copyFileSync(join(here, 'sw.js'), join(out, 'sw.js'));
 for (const f of [...helpPages, 'quickhelp.css'])
   copyFileSync(join(resources, 'quickhelp', f), join(out, 'help', f));
 writeFileSync(join(out, 'index.html'), page
   .replace('<!--HEAD-->', '<link rel="stylesheet" href="uplot.css">\n<link rel="stylesheet" href="style.css">\n<link rel="manifest" href="manifest.webmanifest">\n<link rel="icon" href="icon.svg" type="image/svg+xml">')
-  .replace('<!--SCRIPTS-->', '<script src="data.js"></script>\n<script src="tallymere.js"></script>\n<script src="app.js"></script>\n<script src="uplot.js"></script>\n<script src="explore.js"></script>'));
+  .replace('<!--SCRIPTS-->', '<script src="data.js"></script>\n<script src="tallymere.js"></script>\n<script src="app.js"></script>'));
+
+// The service worker keeps these for offline use; its cache is named by their bytes.
+const kept = ['index.html', 'style.css', 'data.js', 'app.js', 'tallymere.js', 'tallymere.wasm',
+  'explore.js', 'uplot.js', 'uplot.css', 'icon.svg', 'manifest.webmanifest'];
+const version = createHash('sha256');
+for (const f of kept) version.update(readFileSync(join(out, f)));
+writeFileSync(join(out, 'sw.js'), read(join(here, 'sw.js'))
+  .replace("'tallymere-VERSION'", `'tallymere-${version.digest('hex').slice(0, 16)}'`)
+  .replace('const FILES = [];', `const FILES = ${JSON.stringify(['./', ...kept])};`));
 
 // The single file: everything inlined, the module too; no service worker from file://.
 writeFileSync(join(out, 'tallymere.html'), page
   .replace('<!--HEAD-->', `<style>${read(uplotCss)}\n${style}</style>\n<link rel="icon" href="${dataUri(join(here, 'icon.svg'), 'image/svg+xml')}">`)
   .replace('src="icon.svg"', `src="${dataUri(join(here, 'icon.svg'), 'image/svg+xml')}"`)
-  .replace('<!--SCRIPTS-->', [packedModule(), ...[data, read(moduleJs), app, read(uplotJs), explore].map(inlineScript)].join('\n')));
+  .replace('<!--SCRIPTS-->', [packedModule(), ...[data, read(moduleJs), app].map(inlineScript),
+    laterScript('uplot.js', read(uplotJs)), laterScript('explore.js', explore)].join('\n')));

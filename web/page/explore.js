@@ -435,24 +435,21 @@
     $('btnSavePng').addEventListener('click', savePng);
     $('btnSaveSvg').addEventListener('click', saveSvg);
     $('btnClose').addEventListener('click', close);
-    $('spbExplore').addEventListener('click', () => (shown() ? close() : open()));
     $('explore').addEventListener('keydown', (e) => {
       if (e.key === 'Escape' && !e.defaultPrevented && e.target.tagName !== 'SELECT') { e.preventDefault(); close(); }
-    });
-    document.addEventListener('keydown', (e) => {
-      if (e.ctrlKey && (e.key === 'e' || e.key === 'E') && !document.querySelector('dialog[open]')) { e.preventDefault(); open(); }
     });
     window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => { if (view && shown()) draw(view); });
     new ResizeObserver(() => { if (plot && shown()) plot.setSize(chartSize()); }).observe($('chvSampleSize'));
   }
 
-  document.addEventListener('tallymere-ready', () => {
-    module = window.tallymere.module;
-    calc = window.tallymere.calc;
-    ex = new module.Explore();
-    window.tallymere.explore = ex;
-    wire();
-  });
+  // The page reads this code when Explore is first asked for (app.js), after the calculator has
+  // started; the Explore button and Ctrl+E stay the page's and are handed on from then.
+  module = window.tallymere.module;
+  calc = window.tallymere.calc;
+  ex = new module.Explore();
+  window.tallymere.explore = ex;
+  wire();
+  window.tallymere.exploreView = { open, close, shown };
   // Every recomputation of the calculator: redrawn now if shown, else when next opened.
   document.addEventListener('tallymere-result', () => {
     stale = true;

@@ -1,9 +1,9 @@
 // The service worker: keeps the page's files so that it opens and works with the network off.
 'use strict';
-const CACHE = 'tallymere-2';
-const FILES = ['./', 'index.html', 'style.css', 'data.js', 'app.js', 'tallymere.js', 'tallymere.wasm',
-  'explore.js', 'uplot.js', 'uplot.css',
-  'icon.svg', 'manifest.webmanifest'];
+// Both filled in by build-page.mjs: the folder's files, and a cache name that changes with their
+// bytes, so that a new version of the page installs itself in place of the kept one.
+const CACHE = 'tallymere-VERSION';
+const FILES = [];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));

@@ -10,6 +10,9 @@ test('the single file works from disk with the network blocked', async ({ page }
   await expect(page.locator('#lblSampleSize')).not.toHaveText('116');
   await page.locator('[data-help="quickhelp-8.htm"]').click();
   await expect(page.frameLocator('#help-frame').locator('h1')).toHaveText('Type of analysis');
+  await page.locator('#help-close').click();
+  await page.locator('#spbExplore').click();
+  await expect(page.locator('#chvSampleSize canvas')).toBeVisible();
   expect(refused).toEqual([]);
 });
 
@@ -30,9 +33,30 @@ test('the hosted folder works offline after its first load', async ({ browser })
     await expect(page.locator('#lblSampleSize')).toHaveText('116');
     await page.locator('#chbCorrNonResponse').check();
     await expect(page.locator('#lblSampleSize')).toHaveText('166');
+    // Explore's code is read on first use, which here is after the network went away.
+    await page.locator('#spbExplore').click();
+    await expect(page.locator('#explore')).toBeVisible();
+    await expect(page.locator('#chvSampleSize canvas')).toBeVisible();
     expect(outside).toEqual([]);
   } finally {
     await context.close();
+    server.close();
+  }
+});
+
+test('Explore that cannot be read says so, and is read when asked again', async ({ page }) => {
+  const { server, url } = await serveWebDir();
+  try {
+    await page.route('**/uplot.js', (route) => route.abort());
+    await openReady(page, url);
+    await page.locator('#spbExplore').click();
+    await expect(page.locator('#engine-message')).toHaveText('Explore could not start: uplot.js could not be read');
+    await expect(page.locator('#explore')).toBeHidden();
+    await page.unroute('**/uplot.js');
+    await page.keyboard.press('Control+e');
+    await expect(page.locator('#chvSampleSize canvas')).toBeVisible();
+    await expect(page.locator('#engine-message')).toHaveText('');
+  } finally {
     server.close();
   }
 });
