@@ -44,9 +44,12 @@ test('the hosted folder works offline after its first load', async ({ browser })
   }
 });
 
-test('Explore that cannot be read says so, and is read when asked again', async ({ page }) => {
+test('Explore that cannot be read says so, and is read when asked again', async ({ browser }) => {
   const { server, url } = await serveWebDir();
+  // Without the service worker, which would answer from its cache before the route is asked.
+  const context = await browser.newContext({ serviceWorkers: 'block' });
   try {
+    const page = await context.newPage();
     await page.route('**/uplot.js', (route) => route.abort());
     await openReady(page, url);
     await page.locator('#spbExplore').click();
@@ -57,6 +60,7 @@ test('Explore that cannot be read says so, and is read when asked again', async 
     await expect(page.locator('#chvSampleSize canvas')).toBeVisible();
     await expect(page.locator('#engine-message')).toHaveText('');
   } finally {
+    await context.close();
     server.close();
   }
 });
