@@ -8,6 +8,29 @@ QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// --sweep, and the options it does not go with.
+void ReadSweepOption(const QString& text,
+                     const QCommandLineParser& parser,
+                     CliRequest& request,
+                     const std::function<void(const std::string&)>& addError) {
+    auto sweep = ParseSweep(text.toStdString(), request.Method);
+    if (const std::string* problem = std::get_if<std::string>(&sweep))
+        addError("--sweep " + *problem);
+    else
+        request.Sweep = std::get<SweepSpec>(std::move(sweep));
+    if (request.BatchPath)
+        addError("--sweep writes rows of its own; it does not apply to --batch");
+    if (request.Sweep && request.Sweep->Input == InputId::Tolerance &&
+        request.Method.RelativeTolerance)
+        addError("--sweep tolerance steps the absolute tolerance, which --relative-tolerance "
+                 "replaces");
+    if (request.Report)
+        addError("--report writes the page of one scenario; it does not apply to --sweep");
+    const QString format = parser.value(QStringLiteral("format"));
+    if (parser.isSet(QStringLiteral("format")) && format != QLatin1String("csv"))
+        addError("--sweep always writes CSV; --format " + format.toStdString() + " does not apply");
+}
+
 } // namespace
 
 MethodOptions AddMethodOptions(QCommandLineParser& parser) {
@@ -49,24 +72,8 @@ void ReadMethodOptions(const QCommandLineParser& parser,
     if (request.Report && !choice.IsPlainProgram())
         addError("--report writes the window's page with the program's own size; it does not "
                  "apply to --method standard or --solve");
-    if (parser.isSet(options.Sweep)) {
-        auto sweep = ParseSweep(parser.value(options.Sweep).toStdString(), choice);
-        if (const std::string* problem = std::get_if<std::string>(&sweep))
-            addError("--sweep " + *problem);
-        else
-            request.Sweep = std::get<SweepSpec>(std::move(sweep));
-        if (request.BatchPath)
-            addError("--sweep writes rows of its own; it does not apply to --batch");
-        if (request.Sweep && request.Sweep->Input == InputId::Tolerance && choice.RelativeTolerance)
-            addError("--sweep tolerance steps the absolute tolerance, which --relative-tolerance "
-                     "replaces");
-        if (request.Report)
-            addError("--report writes the page of one scenario; it does not apply to --sweep");
-        const QString format = parser.value(QStringLiteral("format"));
-        if (parser.isSet(QStringLiteral("format")) && format != QLatin1String("csv"))
-            addError("--sweep always writes CSV; --format " + format.toStdString() +
-                     " does not apply");
-    }
+    if (parser.isSet(options.Sweep))
+        ReadSweepOption(parser.value(options.Sweep), parser, request, addError);
     // A batch's rows are checked one by one, since its cells can change all of this.
     if (request.BatchPath || !converted)
         return;

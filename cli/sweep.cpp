@@ -48,6 +48,27 @@ std::optional<std::string> ConvertEnd(const SweepSpec& s, std::string_view text,
     return std::nullopt;
 }
 
+// Which input NAME sweeps, or why it cannot be swept with this --solve.
+std::optional<std::string> ChooseInput(SweepSpec& s, SolveFor solve) {
+    bool known = s.Name == "sample-size";
+    for (std::string_view name : kSweepable)
+        known = known || s.Name == name;
+    if (!known)
+        return "'" + s.Name +
+               "' cannot be swept (tolerance, proportion, alpha, beta, sd, population, "
+               "response, or sample-size with --solve)";
+    if (s.Name != "sample-size")
+        s.Input = FindInput(s.Name);
+    if (!s.Input && solve == SolveFor::None)
+        return "sample-size applies only with --solve";
+    if (s.Name == "tolerance" && solve == SolveFor::Tolerance)
+        return "tolerance is what --solve tolerance looks for; it cannot be swept as well";
+    if (s.Name == "beta" && solve == SolveFor::Power)
+        return "beta is what --solve power answers (the power is 1 - beta); it cannot be swept "
+               "as well";
+    return std::nullopt;
+}
+
 // Whether the value of step number i does not pass To, or is To once written as a row's text.
 bool ReachesAsWritten(const SweepSpec& s, Extended i) {
     const Extended v = s.From + i * s.Step;
@@ -72,6 +93,73 @@ RunNote(const SweepSpec& s, const Scenario& scenario, const MethodChoice& choice
     return JoinNotes(notes);
 }
 
+// The header line: the swept input, then what each row answers.
+std::string SweepHeader(const std::string& name, SolveFor solve, bool standardSizes) {
+    std::string header = name;
+    if (solve == SolveFor::Tolerance)
+        header += ",tolerance";
+    else if (solve == SolveFor::Power)
+        header += ",power";
+    else
+        header += standardSizes ? ",sample_size,group1_size,group2_size" : ",sample_size";
+    return header + ",note\n";
+}
+
+// Step i's value; the last step is To itself.
+Extended StepValue(const SweepSpec& s, long long i) {
+    const Extended v = s.From + static_cast<Extended>(i) * s.Step;
+    return v > s.To ? s.To : v;
+}
+
+// One row's result cells: the sizes, or the answer --solve looks for. Where there is no
+// number the cells stay empty and the note says why.
+void AppendResultCells(std::string& cells,
+                       std::string& note,
+                       const Scenario& row,
+                       const MethodChoice& choice,
+                       bool standardSizes) {
+    if (auto problem = CheckStandardInputs(row, choice)) {
+        note = *problem;
+        return;
+    }
+    const MessageHandler onMessage = [&note](std::string_view message) {
+        AppendNote(note, message);
+    };
+    try {
+        const MethodResult r = ComputeMethod(row, choice, onMessage);
+        if (r.Solve == SolveFor::None) {
+            AppendTotal(cells, r.Sizes);
+            for (int g = 0; standardSizes && g < 2; ++g) {
+                cells += ',';
+                if (g < r.Sizes.Groups)
+                    AppendWhole(cells, r.Sizes.Size[g]);
+            }
+        } else if (r.Answer) {
+            AppendDouble17(cells, *r.Answer);
+        } else {
+            note = NoAnswerText(r);
+        }
+    } catch (const EngineError& e) {
+        cells.clear();
+        note = e.what();
+    }
+}
+
+void AppendRow(std::string& buffer,
+               std::string_view value,
+               std::string& cells,
+               std::size_t resultColumns,
+               std::string_view note) {
+    if (cells.empty())
+        cells.assign(resultColumns - 1, ','); // no number: the cells stay empty
+    buffer += value;
+    buffer += ',';
+    buffer += cells;
+    buffer += ',';
+    AppendCsvField(buffer, note);
+    buffer += '\n';
+}
+
 } // namespace
 
 std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const MethodChoice& choice) {
@@ -83,22 +171,8 @@ std::variant<SweepSpec, std::string> ParseSweep(std::string_view text, const Met
         return quoted + " is not NAME=FROM:TO:STEP";
     SweepSpec s;
     s.Name = std::string(text.substr(0, equals));
-    bool known = s.Name == "sample-size";
-    for (std::string_view name : kSweepable)
-        known = known || s.Name == name;
-    if (!known)
-        return "'" + s.Name +
-               "' cannot be swept (tolerance, proportion, alpha, beta, sd, population, "
-               "response, or sample-size with --solve)";
-    if (s.Name != "sample-size")
-        s.Input = FindInput(s.Name);
-    if (!s.Input && choice.Solve == SolveFor::None)
-        return "sample-size applies only with --solve";
-    if (s.Name == "tolerance" && choice.Solve == SolveFor::Tolerance)
-        return "tolerance is what --solve tolerance looks for; it cannot be swept as well";
-    if (s.Name == "beta" && choice.Solve == SolveFor::Power)
-        return "beta is what --solve power answers (the power is 1 - beta); it cannot be swept "
-               "as well";
+    if (auto problem = ChooseInput(s, choice.Solve))
+        return *problem;
 
     const std::string_view range = text.substr(equals + 1);
     const auto colon1 = range.find(':');
@@ -154,72 +228,30 @@ int RunSweep(const SweepSpec& sweep,
     }
     const bool standardSizes =
         choice.Solve == SolveFor::None && choice.Method == SizeMethod::Standard;
-    std::string buffer = sweep.Name;
-    if (choice.Solve == SolveFor::Tolerance)
-        buffer += ",tolerance";
-    else if (choice.Solve == SolveFor::Power)
-        buffer += ",power";
-    else
-        buffer += standardSizes ? ",sample_size,group1_size,group2_size" : ",sample_size";
-    buffer += ",note\n";
-
+    std::string buffer = SweepHeader(sweep.Name, choice.Solve, standardSizes);
     const bool whole = IsWholeInput(sweep);
-    const std::size_t resultColumns = standardSizes ? 3 : 1;
     Scenario row = scenario;
     MethodChoice rowChoice = choice;
     std::string value;
     std::string cells;
     std::string note;
-    const MessageHandler onMessage = [&note](std::string_view message) {
-        AppendNote(note, message);
-    };
     bool written = true;
     const std::string runNote = RunNote(sweep, scenario, choice, err);
     for (long long i = 0; i <= sweep.Steps && written; ++i) {
-        Extended v = sweep.From + static_cast<Extended>(i) * sweep.Step;
-        if (v > sweep.To)
-            v = sweep.To;
         value.clear();
-        AppendValueText(value, v, whole);
         cells.clear();
         note.clear();
-        std::optional<std::string> problem =
+        AppendValueText(value, StepValue(sweep, i), whole);
+        const std::optional<std::string> problem =
             sweep.Input ? ConvertInput(*sweep.Input, value, row)
                         : ConvertMethodInput(MethodInputId::SampleSize, value, rowChoice);
-        if (!problem)
-            problem = CheckStandardInputs(row, rowChoice);
-        if (problem) {
+        if (problem)
             note = *problem;
-        } else {
-            try {
-                const MethodResult r = ComputeMethod(row, rowChoice, onMessage);
-                if (r.Solve == SolveFor::None) {
-                    AppendTotal(cells, r.Sizes);
-                    for (int g = 0; standardSizes && g < 2; ++g) {
-                        cells += ',';
-                        if (g < r.Sizes.Groups)
-                            AppendWhole(cells, r.Sizes.Size[g]);
-                    }
-                } else if (r.Answer) {
-                    AppendDouble17(cells, *r.Answer);
-                } else {
-                    note = NoAnswerText(r);
-                }
-            } catch (const EngineError& e) {
-                cells.clear();
-                note = e.what();
-            }
-        }
-        if (cells.empty())
-            cells.assign(resultColumns - 1, ','); // no number: the cells stay empty
-        buffer += value;
-        buffer += ',';
-        buffer += cells;
-        buffer += ',';
+        else
+            AppendResultCells(cells, note, row, rowChoice, standardSizes);
         if (i == 0 && !runNote.empty())
             note = JoinNotes({runNote, note});
-        AppendCsvField(buffer, note);
-        buffer += '\n';
+        AppendRow(buffer, value, cells, standardSizes ? 3 : 1, note);
         if (buffer.size() >= kFlushBytes) {
             written = out.Write(buffer);
             buffer.clear();
