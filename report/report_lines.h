@@ -1,4 +1,5 @@
-// The report page without Qt: its lines from the report's inputs as UTF-16 text, and the file's bytes.
+// The report page without Qt: its lines from the report's inputs as UTF-16 text, and the file's
+// bytes.
 #pragma once
 
 #include "engine/analysis_type.h"
@@ -10,16 +11,11 @@
 
 namespace tallymere {
 
-// Everything the page shows. Texts are UTF-16 code units as a text box holds them (a lone
-// surrogate included), so the window and the web page hand them over unchanged.
-struct ReportLinesInputs {
-    std::u16string Title;
+// What the page shows besides its texts, the same for the window's and the web page's
+// report: whether the name boxes were empty, the figures and the switches.
+struct ReportValues {
     bool StylesheetBoxEmpty = true; // no character at all; blanks count as text
     bool ImageBoxEmpty = true;
-    std::u16string StylesheetFileName;
-    std::u16string PictureFileName;
-    std::u16string SampleSizeText;
-    std::u16string AnalysisDescription;
     Extended Alpha = 0;
     Extended Tolerance = 0;
     Extended Mean = 0;
@@ -33,8 +29,18 @@ struct ReportLinesInputs {
     bool CorrSmallPopulations = false;
     bool CorrNonResponse = false;
     bool CorrExtremeProportions = false;
-    bool ValuesMean = false;
-    bool ValuesDiff = false;
+    bool ValuesMean = false; // the analysis is on means or totals
+    bool ValuesDiff = false; // the analysis compares two values
+};
+
+// Everything the page shows. Texts are UTF-16 code units as a text box holds them (a lone
+// surrogate included), so the window and the web page hand them over unchanged.
+struct ReportLinesInputs : ReportValues {
+    std::u16string Title;
+    std::u16string StylesheetFileName;
+    std::u16string PictureFileName;
+    std::u16string SampleSizeText;
+    std::u16string AnalysisDescription;
     std::u16string MakerSiteUrl; // without a trailing slash
 };
 

@@ -16,33 +16,18 @@ std::u16string Units(const QString& text) {
 }
 
 QString FromUnits(const std::u16string& text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 ReportLinesInputs LinesInputs(const ReportInputs& in) {
     ReportLinesInputs out;
+    static_cast<ReportValues&>(out) = in;
     out.Title = Units(in.Title);
-    out.StylesheetBoxEmpty = in.StylesheetBoxEmpty;
-    out.ImageBoxEmpty = in.ImageBoxEmpty;
     out.StylesheetFileName = Units(in.StylesheetFileName);
     out.PictureFileName = Units(in.PictureFileName);
     out.SampleSizeText = Units(in.SampleSizeText);
     out.AnalysisDescription = Units(in.AnalysisDescription);
-    out.Alpha = in.Alpha;
-    out.Tolerance = in.Tolerance;
-    out.Mean = in.Mean;
-    out.StdDev = in.StdDev;
-    out.Proportion = in.Proportion;
-    out.Beta = in.Beta;
-    out.PopulationSize = in.PopulationSize;
-    out.ResponseRate = in.ResponseRate;
-    out.CorrSmallSampleSizes = in.CorrSmallSampleSizes;
-    out.OneTailedTest = in.OneTailedTest;
-    out.CorrSmallPopulations = in.CorrSmallPopulations;
-    out.CorrNonResponse = in.CorrNonResponse;
-    out.CorrExtremeProportions = in.CorrExtremeProportions;
-    out.ValuesMean = in.ValuesMean;
-    out.ValuesDiff = in.ValuesDiff;
     out.MakerSiteUrl = Units(in.MakerSiteUrl);
     return out;
 }

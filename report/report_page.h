@@ -1,43 +1,24 @@
 // The HTML report page: its lines from the report's inputs, and the file's bytes.
 #pragma once
 
-#include "engine/extended.h"
+#include "report/report_lines.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <cstdint>
 
 namespace tallymere {
 
 // Everything the page shows, read from the two windows at the moment of the
 // report. Real fields come as values: a field whose text is not a number must
 // fail before the page is built, so that nothing is written.
-struct ReportInputs {
-    QString Title;                  // the Title box, as typed, possibly empty
-    bool StylesheetBoxEmpty = true; // no character at all; blanks count as text
-    bool ImageBoxEmpty = true;
+struct ReportInputs : ReportValues {
+    QString Title;              // the Title box, as typed, possibly empty
     QString StylesheetFileName; // the stylesheet dialog's file, full path
     QString PictureFileName;    // the picture dialog's file, full path
     QString SampleSizeText;     // the result label's caption, as shown
     QString AnalysisDescription;
-    Extended Alpha = 0;
-    Extended Tolerance = 0;
-    Extended Mean = 0;
-    Extended StdDev = 0;
-    Extended Proportion = 0;
-    Extended Beta = 0;
-    std::int32_t PopulationSize = 0;
-    std::int32_t ResponseRate = 0; // in percent
-    bool CorrSmallSampleSizes = false;
-    bool OneTailedTest = false;
-    bool CorrSmallPopulations = false;
-    bool CorrNonResponse = false;
-    bool CorrExtremeProportions = false;
-    bool ValuesMean = false; // the analysis is on means or totals
-    bool ValuesDiff = false; // the analysis compares two values
-    QString MakerSiteUrl;    // without a trailing slash
+    QString MakerSiteUrl; // without a trailing slash
 };
 
 // The page's lines, in order, without line ends: 35 to 41 of them. A line break in the
