@@ -119,8 +119,9 @@
     return title.replace(/[ /]/g, '-') + '.html';
   }
 
-  function download(bytes, name) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/html;charset=windows-1252' }));
+  // Saves blob under name through the browser's downloads; Explore's exports use it too.
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
     const a = document.createElement('a');
     a.href = url;
     a.download = name;
@@ -146,7 +147,7 @@
         $('engine-message').textContent = r.error;
         return;
       }
-      download(r.bytes, fileNameOf(title));
+      download(new Blob([r.bytes], { type: 'text/html;charset=windows-1252' }), fileNameOf(title));
       document.dispatchEvent(new CustomEvent('tallymere-report', { detail: r.bytes }));
     });
     dialog.addEventListener('keydown', (e) => {
@@ -240,7 +241,7 @@
 
   function start(module) {
     calc = new module.Calculator();
-    window.tallymere = { module, calc };
+    window.tallymere = { module, calc, download };
     wireFields();
     wireReport();
     wireHelp();

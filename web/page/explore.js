@@ -238,17 +238,6 @@
     moveCursor(Math.min(last, Math.max(0, cursor < 0 && e.key.startsWith('Arrow') ? start : to)));
   }
 
-  function download(blob, name) {
-    const url = URL.createObjectURL(blob);
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
-  }
-
   // The legend under the picture, as the chart shows it: the curves drawn, each with its line.
   function legendEntries(v, c) {
     if (!v.comparison) return [];
@@ -290,7 +279,7 @@
       ctx.stroke();
       ctx.fillText(entry.name, 56 * ratio, y);
     });
-    canvas.toBlob((blob) => download(blob, ex.fileName('png')), 'image/png');
+    canvas.toBlob((blob) => window.tallymere.download(blob, ex.fileName('png')), 'image/png');
   }
 
   const xml = (s) => String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
@@ -354,12 +343,12 @@
       parts.push(`<text x="56" y="${y}" font-size="13" fill="${c.text}" ${font}>${xml(entry.name)}</text>`);
     });
     parts.push('</svg>\n');
-    download(new Blob([parts.join('\n')], { type: 'image/svg+xml' }), ex.fileName('svg'));
+    window.tallymere.download(new Blob([parts.join('\n')], { type: 'image/svg+xml' }), ex.fileName('svg'));
   }
 
   function saveCsv() {
     const bytes = ex.csv();
-    download(new Blob([bytes], { type: 'text/csv' }), ex.fileName('csv'));
+    window.tallymere.download(new Blob([bytes], { type: 'text/csv' }), ex.fileName('csv'));
     document.dispatchEvent(new CustomEvent('tallymere-csv', { detail: bytes }));
   }
 

@@ -2,7 +2,7 @@
 // and the keyboard alone reaches every control with a visible focus.
 import { test, expect } from '@playwright/test';
 import { createRequire } from 'node:module';
-import { singleFileUrl, blockNetwork, openReady } from './helpers.mjs';
+import { singleFileUrl, blockNetwork, openReady, tabThrough } from './helpers.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -55,17 +55,9 @@ test('the keyboard alone reaches every control, each with a visible focus', asyn
     .filter((e) => e.offsetParent !== null && !e.disabled && !(e.type === 'radio' && !e.checked))
     .map((e) => e.id || e.getAttribute('aria-label')));
   const reached = new Set();
-  for (let i = 0; i < 80; ++i) {
-    await page.keyboard.press('Tab');
-    const focus = await page.evaluate(() => {
-      const e = document.activeElement;
-      const style = getComputedStyle(e);
-      return { name: e.id || e.getAttribute('aria-label'), outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
-    });
-    if (focus.name) {
-      reached.add(focus.name);
-      if (focus.name !== 'main' && wanted.includes(focus.name)) expect(focus.outline, focus.name).toBe(true);
-    }
+  for (const focus of await tabThrough(page, 80)) {
+    reached.add(focus.name);
+    if (focus.name !== 'main' && wanted.includes(focus.name)) expect(focus.outline, focus.name).toBe(true);
   }
   for (const name of wanted) expect(reached.has(name), name).toBe(true);
 });

@@ -3,7 +3,7 @@
 import { test, expect } from '@playwright/test';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { singleFileUrl, blockNetwork, openReady, cli } from './helpers.mjs';
+import { singleFileUrl, blockNetwork, openReady, cli, tabThrough } from './helpers.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -260,14 +260,7 @@ test('the keyboard alone opens Explore and reaches every control in it', async (
     .filter((e) => e.offsetParent !== null && !e.disabled && !e.closest('details:not([open]) > :not(summary)'))
     .map((e) => e.id || e.getAttribute('aria-label') || e.textContent));
   const reached = new Set();
-  for (let i = 0; i < 40; ++i) {
-    await page.keyboard.press('Tab');
-    const focus = await page.evaluate(() => {
-      const e = document.activeElement;
-      const style = getComputedStyle(e);
-      return { name: e.id || e.getAttribute('aria-label') || e.textContent,
-        outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
-    });
+  for (const focus of await tabThrough(page, 40)) {
     reached.add(focus.name);
     if (wanted.includes(focus.name)) expect(focus.outline, focus.name).toBe(true);
   }

@@ -61,3 +61,19 @@ export async function openReady(page, url) {
   await page.goto(url);
   await page.waitForSelector('html[data-ready=true]');
 }
+
+// Presses Tab that many times; after each press, what had the focus: its name (id, accessible
+// label or text) and whether it shows an outline of at least 2 px.
+export async function tabThrough(page, presses) {
+  const seen = [];
+  for (let i = 0; i < presses; ++i) {
+    await page.keyboard.press('Tab');
+    seen.push(await page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return { name: e.id || e.getAttribute('aria-label') || e.textContent,
+        outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+    }));
+  }
+  return seen;
+}
