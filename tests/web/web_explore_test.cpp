@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QXmlStreamReader>
+
 #include <string>
+#include <utility>
 
 namespace tallymere {
 namespace {
@@ -62,6 +66,67 @@ TEST(WebExploreTest, StepsStopAtTheRange) {
     EXPECT_EQ(e.BoxText(ExploreBox::DesignEffect), "1.000");
     e.StepBox(ExploreBox::Icc, 1);
     EXPECT_EQ(e.BoxText(ExploreBox::Icc), "0.0600");
+}
+
+// The desktop window's spin box: its properties in the form, or Qt's defaults where the form
+// leaves one out.
+ExploreBoxValue FormBox(const QString& name) {
+    QFile file(QStringLiteral(TALLYMERE_EXPLORE_FORM));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << TALLYMERE_EXPLORE_FORM;
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.name() != QLatin1String("widget") ||
+            xml.attributes().value(QLatin1String("name")) != name)
+            continue;
+        const bool whole =
+            xml.attributes().value(QLatin1String("class")) == QLatin1String("QSpinBox");
+        ExploreBoxValue box{0, 99, 1, whole ? 0 : 2, 0};
+        while (xml.readNextStartElement()) {
+            if (xml.name() != QLatin1String("property")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            const QString property = xml.attributes().value(QLatin1String("name")).toString();
+            xml.readNextStartElement(); // <number> or <double>
+            const double value = xml.readElementText().toDouble();
+            xml.skipCurrentElement();
+            if (property == QLatin1String("minimum"))
+                box.Min = value;
+            else if (property == QLatin1String("maximum"))
+                box.Max = value;
+            else if (property == QLatin1String("singleStep"))
+                box.Step = value;
+            else if (property == QLatin1String("decimals"))
+                box.Decimals = static_cast<int>(value);
+            else if (property == QLatin1String("value"))
+                box.Value = value;
+        }
+        return box;
+    }
+    ADD_FAILURE() << name.toStdString() << " is not in the form";
+    return {};
+}
+
+// The page's boxes are the window's: a range, step or start-up value changed in the form must
+// change here too.
+TEST(WebExploreTest, BoxesAreTheWindows) {
+    const TWebExplore e;
+    const std::pair<ExploreBox, const char*> boxes[] = {
+        {ExploreBox::Respondents, "speRespondents"},
+        {ExploreBox::Ratio, "dsbRatio"},
+        {ExploreBox::DesignEffect, "dsbDesignEffect"},
+        {ExploreBox::ClusterSize, "speClusterSize"},
+        {ExploreBox::Icc, "dsbIcc"},
+        {ExploreBox::ClusterCv, "dsbClusterCv"}};
+    for (const auto& [box, name] : boxes) {
+        const ExploreBoxValue want = FormBox(QString::fromLatin1(name));
+        const ExploreBoxValue& got = e.Box(box);
+        EXPECT_EQ(got.Min, want.Min) << name;
+        EXPECT_EQ(got.Max, want.Max) << name;
+        EXPECT_EQ(got.Step, want.Step) << name;
+        EXPECT_EQ(got.Decimals, want.Decimals) << name;
+        EXPECT_EQ(got.Value, want.Value) << name;
+    }
 }
 
 TEST(WebExploreTest, RespondentsFollowTheLabelUntilTyped) {
